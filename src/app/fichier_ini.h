@@ -1,0 +1,54 @@
+#pragma once
+// A private-profile (INI) settings file, read and written in Windows-1252 bytes.
+//
+// Contract (the semantics of the Windows profile functions):
+// - nothing is cached: every read opens and parses the file, every write reaches the file at once;
+// - the file and its section are created by the first write;
+// - section and key names match without regard to ASCII case; the first of duplicate sections or keys wins;
+// - a value read back loses leading and trailing blanks and one pair of enclosing quotes ("" or '');
+//   a text read is capped at 2047 bytes;
+// - lines end with CR LF when written; CR LF, LF and lone CR are accepted on reading;
+// - a write replaces the file atomically (temporary file in the same folder, flush, rename); a write that
+//   fails raises EIniWrite ("Impossible d'écrire dans <path>").
+
+#include <QByteArray>
+#include <QList>
+
+class FichierIni {
+public:
+    explicit FichierIni(QByteArray path) : path_(std::move(path)) {}
+    const QByteArray& Chemin() const { return path_; }
+
+    // Reading. A missing file, section or key gives the default.
+    QByteArray LireTexte(const QByteArray& section, const QByteArray& key, const QByteArray& def = {}) const;
+    // Every byte FE ("þ") removed from the value.
+    QByteArray LireTexteProtege(const QByteArray& section, const QByteArray& key, const QByteArray& def = {}) const;
+    // Decimal; "0x"/"0X" hex when longer than 2 characters; "$" hex; anything else gives def.
+    qint32 LireEntier(const QByteArray& section, const QByteArray& key, qint32 def) const;
+    // An integer with default 1 or 0; true when not 0.
+    bool LireBooleen(const QByteArray& section, const QByteArray& key, bool def) const;
+    // prefix + " " + n for n = 1, 2, ... up to the first empty or missing value.
+    QList<QByteArray> LireListe(const QByteArray& section, const QByteArray& prefix) const;
+    // Names of the keys of a section, in file order.
+    QList<QByteArray> NomsCles(const QByteArray& section) const;
+    bool SectionExiste(const QByteArray& section) const;
+
+    // Writing.
+    void EcrireTexte(const QByteArray& section, const QByteArray& key, const QByteArray& value);
+    void EcrireTexteProtege(const QByteArray& section, const QByteArray& key, const QByteArray& value);
+    void EcrireEntier(const QByteArray& section, const QByteArray& key, qint32 value);
+    void EcrireBooleen(const QByteArray& section, const QByteArray& key, bool value);
+    void SupprimerCle(const QByteArray& section, const QByteArray& key);
+
+private:
+    QByteArray path_;
+};
+
+// Saves a multi-line list as numbered keys: deletes every key of the section whose name begins with key
+// (exact case), then writes key + " " + n for each line that is not blank once trimmed (the line's untrimmed
+// text as value), n counting from 1. The whole change is one atomic write of the file.
+void EnregistrerControle(FichierIni& fichier, const QByteArray& section, const QByteArray& key,
+                         const QList<QByteArray>& lines);
+// A single-line edit box: writes key with the text.
+void EnregistrerControle(FichierIni& fichier, const QByteArray& section, const QByteArray& key,
+                         const QByteArray& text);
