@@ -1,0 +1,60 @@
+#include "serial/echange.h"
+
+#include "app/texte.h"
+#include "platform/serial_stop_event.h"
+#include "serial/com_port.h"
+
+#include <QDeadlineTimer>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kMinimumCapMs = 2000;
+
+// Holds the port's busy mark for the life of the exchange.
+class BusyMark {
+public:
+    explicit BusyMark(TCustomComPort& port) : port_(port) { port_.Tag = 1; }
+    ~BusyMark() { port_.Tag = 0; }
+    BusyMark(const BusyMark&) = delete;
+    BusyMark& operator=(const BusyMark&) = delete;
+
+private:
+    TCustomComPort& port_;
+};
+
+QByteArray collectAnswer(TCustomComPort& port, const platform::SerialStopEvent& never, int responseTimeoutMs) {
+    const int silence = std::max(1, responseTimeoutMs);
+    const QDeadlineTimer cap(std::max<qint64>(kMinimumCapMs, 2 * qint64(silence)));
+    QByteArray collected;
+    for (;;) {
+        const int wait = int(std::min<qint64>(silence, cap.remainingTime()));
+        if (wait <= 0) break;
+        TComEvents events{evRxChar};
+        port.WaitForEvent(events, &never, wait);
+        if (events.isEmpty()) break;
+        if (events.contains(evRxChar)) collected += port.ReadText(int(port.PendingInput()));
+    }
+    return collected;
+}
+
+} // namespace
+
+QByteArray LastAnswerLine(const QByteArray& collected) {
+    const QByteArray text = texte::trimmed(collected);
+    return texte::trimmed(text.mid(text.lastIndexOf('\r') + 1));
+}
+
+QByteArray EchangerCommande(TCustomComPort& port, const QByteArray& command, int responseTimeoutMs) {
+    if (!port.Connected() || port.Tag != 0) return {};
+    // Never signalled: every wait below ends by a received byte or by its time-out.
+    const platform::SerialStopEvent never;
+    const BusyMark busy(port);
+    port.SetEvents({});
+    port.FlowControl().SetControlDTR(dtrEnable);
+    port.FlowControl().SetControlRTS(rtsEnable);
+    port.Timeouts().SetReadInterval(responseTimeoutMs);
+    port.WriteText(command + "\r\n");
+    return LastAnswerLine(collectAnswer(port, never, responseTimeoutMs));
+}

@@ -1,0 +1,18 @@
+#pragma once
+// The one request/response exchange with the encoder: the command goes out followed by CR LF, the answer is
+// collected until the line stays silent for the response time-out, and its last line comes back trimmed.
+
+#include <QByteArray>
+
+class TCustomComPort;
+
+// Returns the cleaned answer; empty, with nothing sent, when the port is closed or its busy mark (Tag) is set.
+// While it runs the busy mark is set; it is cleared on every path. Leaves DTR and RTS raised and the read
+// interval at responseTimeoutMs. The collection stops at the first silence of responseTimeoutMs, and in any
+// case max(2000, 2 x responseTimeoutMs) ms after the write, so that an endless talker cannot hold the
+// program. Port errors propagate as EComPort.
+QByteArray EchangerCommande(TCustomComPort& port, const QByteArray& command, int responseTimeoutMs);
+
+// The last non-empty line of what was collected, trimmed (bytes 0 to 32 removed at both ends). Lines end
+// at CR; a lone LF separates nothing.
+QByteArray LastAnswerLine(const QByteArray& collected);

@@ -1,0 +1,70 @@
+#include "serial/file_envoi.h"
+
+#include "app/desinstallation.h"
+#include "app/erreurs.h"
+#include "app/texte.h"
+#include "serial/com_port.h"
+#include "serial/echange.h"
+
+#include <algorithm>
+#include <limits>
+
+SendQueue::SendQueue(TCustomComPort& port, std::function<SendSettings()> settings, AnswerSink* sink,
+                     const MonotonicClock& clock, QObject* parent)
+    : QObject(parent), port_(port), settings_(std::move(settings)), sink_(sink), clock_(clock) {
+    HorlogeDelai.setSingleShot(true);
+    // A coarse timer may fire early; the head must never leave before its due time.
+    HorlogeDelai.setTimerType(Qt::PreciseTimer);
+    connect(&HorlogeDelai, &QTimer::timeout, this, [this] { guarded([this] { HorlogeDelaiTimer(); }); });
+}
+
+SendQueue::~SendQueue() {
+    HorlogeDelai.stop();
+    FileEnvoi.clear();
+}
+
+void SendQueue::AjouterEnvoi(const QByteArray& text, AnswerTarget destination) {
+    if (DesinstallationEnCours) return;
+    const SendSettings s = settings_();
+    TEnvoiDonnee entry;
+    entry.Donnee = text;
+    entry.Echeance = clock_.nowMs() + std::max(0, s.delayMs);
+    entry.Destination = s.responseWaitOff ? AnswerTarget::None : destination;
+    FileEnvoi.append(entry);
+    if (!HorlogeDelai.isActive()) scheduleHead();
+}
+
+void SendQueue::HorlogeDelaiTimer() {
+    HorlogeDelai.stop();
+    try {
+        sendHead();
+    } catch (...) {
+        scheduleHead(); // the failed command is gone already; the rest must not stall
+        throw;
+    }
+    scheduleHead();
+}
+
+// The head leaves the queue before its exchange, so that a failing exchange drops it.
+void SendQueue::sendHead() {
+    if (FileEnvoi.isEmpty()) return;
+    const TEnvoiDonnee head = FileEnvoi.takeFirst();
+    if (!port_.Connected()) return; // a closed port drops due commands silently
+    const QByteArray answer = EchangerCommande(port_, head.Donnee, settings_().responseTimeoutMs);
+    if (head.Destination != AnswerTarget::None && sink_) deliver(*sink_, head.Destination, answer);
+}
+
+void SendQueue::scheduleHead() {
+    if (FileEnvoi.isEmpty()) return;
+    const qint64 wait = FileEnvoi.first().Echeance - clock_.nowMs();
+    HorlogeDelai.start(int(std::clamp<qint64>(wait, 1, std::numeric_limits<int>::max())));
+}
+
+void SendQueue::deliver(AnswerSink& sink, AnswerTarget destination, const QByteArray& answer) {
+    const qsizetype zero = answer.indexOf('\0');
+    const QByteArray shown = zero < 0 ? answer : answer.left(zero);
+    if (destination == AnswerTarget::Reponse)
+        sink.showInEditBox(destination, shown);
+    else if (destination != AnswerTarget::None)
+        sink.showInLabel(destination, texte::doubleAmpersands(shown));
+}
