@@ -62,6 +62,14 @@ int pollDevice(int fd, short events, const SerialStopEvent* stop, const Deadline
     return r;
 }
 
+// The C library reads the record back after setting it and may report EINVAL when the data bits or the
+// parity did not take. A pseudo-terminal always keeps 8 bits without parity and takes the rest of the record:
+// such a device is usable as it is, so that outcome counts as applied.
+bool keptEightBitsNoParity(int fd) {
+    termios now{};
+    return ::tcgetattr(fd, &now) == 0 && (now.c_cflag & CSIZE) == CS8 && !(now.c_cflag & PARENB);
+}
+
 bool noModemLines(int error) {
     return error == ENOTTY || error == EINVAL;
 }
@@ -111,7 +119,8 @@ public:
         termios t{};
         if (::tcgetattr(fd_, &t) == -1) return errno;
         const bool standard = fillTermios(s, t);
-        if (retryOnInterrupt([&] { return ::tcsetattr(fd_, TCSANOW, &t); }) == -1) return errno;
+        if (retryOnInterrupt([&] { return ::tcsetattr(fd_, TCSANOW, &t); }) == -1)
+            if (errno != EINVAL || !keptEightBitsNoParity(fd_)) return errno;
         if (!standard)
             if (const int error = setCustomSpeed(fd_, s.baudRate)) return error;
         if (const int error = setLine(fd_, TIOCM_DTR, s.dtr)) return error;
