@@ -70,6 +70,11 @@ bool keptEightBitsNoParity(int fd) {
     return ::tcgetattr(fd, &now) == 0 && (now.c_cflag & CSIZE) == CS8 && !(now.c_cflag & PARENB);
 }
 
+bool hungUp(int fd) {
+    pollfd p{fd, POLLIN, 0};
+    return ::poll(&p, 1, 0) == 1 && (p.revents & (POLLHUP | POLLERR | POLLNVAL));
+}
+
 bool noModemLines(int error) {
     return error == ENOTTY || error == EINVAL;
 }
@@ -215,9 +220,9 @@ int TermiosDevice::read(char* data, std::int64_t size, std::int64_t& received) {
             received += n;
             continue;
         }
-        if (n == 0) // end of file on a terminal: it hung up
-            return received > 0 ? 0 : EIO;
-        if (errno != EAGAIN) return errno;
+        // With VMIN and VTIME at 0 a read finds 0 bytes when nothing is waiting; only a hang-up makes it final.
+        if (n == 0 && hungUp(fd_)) return received > 0 ? 0 : EIO;
+        if (n == -1 && errno != EAGAIN) return errno;
         if (immediate || total.passed()) return 0;
         // Between bytes the interval limit applies as well; before the first byte only the total one.
         const Deadline limit =
