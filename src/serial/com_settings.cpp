@@ -2,10 +2,19 @@
 
 #include "serial/com_port.h"
 
-template <typename T> void TComParity::change(T& field, T value) {
+namespace {
+
+// Stores value; runs apply only when the value changed.
+template <typename T, typename Apply> void storeAndApply(T& field, T value, Apply apply) {
     if (field == value) return;
     field = value;
-    port_.reapplyLineSettings();
+    apply();
+}
+
+} // namespace
+
+template <typename T> void TComParity::change(T& field, T value) {
+    storeAndApply(field, value, [this] { port_.reapplyLineSettings(); });
 }
 
 void TComParity::SetBits(TParityBits value) {
@@ -22,9 +31,7 @@ void TComParity::SetReplaceChar(std::uint8_t value) {
 }
 
 template <typename T> void TComFlowControl::change(T& field, T value) {
-    if (field == value) return;
-    field = value;
-    port_.reapplyLineSettings();
+    storeAndApply(field, value, [this] { port_.reapplyLineSettings(); });
 }
 
 void TComFlowControl::SetOutCTSFlow(bool value) {
@@ -82,9 +89,7 @@ void TComFlowControl::SetFlowControl(TFlowControl value) {
 }
 
 void TComTimeouts::change(std::int32_t& field, std::int32_t value) {
-    if (field == value) return;
-    field = value;
-    port_.reapplyTimeouts();
+    storeAndApply(field, value, [this] { port_.reapplyTimeouts(); });
 }
 
 void TComTimeouts::SetReadInterval(std::int32_t value) {
@@ -104,9 +109,7 @@ void TComTimeouts::SetWriteTotalConstant(std::int32_t value) {
 }
 
 void TComBuffer::change(int& field, int value) {
-    if (field == value) return;
-    field = value;
-    port_.reapplyBuffer();
+    storeAndApply(field, value, [this] { port_.reapplyBuffer(); });
 }
 
 void TComBuffer::SetInputSize(int value) {
