@@ -30,7 +30,7 @@ public:
     enum class Wake {
         Changed, // at least one change of a requested kind happened since the previous wait
         Stopped, // stop() was called (the stop object resets itself)
-        Gone,    // the watched folder was deleted or its file system unmounted
+        Gone,    // the watched folder was deleted or its file system unmounted (after any last change)
         Failed,  // the system refused to wait; the watch is unusable
     };
 
@@ -67,6 +67,7 @@ private:
     unsigned changes_ = 0;
     unsigned systemMask_ = 0;
     bool subtree_ = false;
+    bool gone_ = false;
     std::unordered_map<int, QByteArray> folders_; // watch descriptor -> folder path (subtree mode)
 };
 

@@ -106,8 +106,15 @@ void DirWatch::addFolder(const QByteArray& path) {
     if (wd >= 0 && folders_.emplace(wd, path).second) addTree(path);
 }
 
+void DirWatch::stop() noexcept {
+    const uint64_t one = 1;
+    while (stopFd_ >= 0 && ::write(stopFd_, &one, sizeof one) < 0 && errno == EINTR) {
+    }
+}
+
 DirWatch::Wake DirWatch::wait() {
     if (notifyFd_ < 0) return Wake::Failed;
+    if (gone_) return Wake::Gone;
     for (;;) {
         pollfd fds[2] = {{stopFd_, POLLIN, 0}, {notifyFd_, POLLIN, 0}};
         if (poll(fds, 2, -1) < 0) {
@@ -142,8 +149,10 @@ std::optional<DirWatch::Wake> DirWatch::readEvents() {
             handleEvent(event->wd, event->mask, event->len > 0 ? event->name : nullptr, summary);
         }
     }
-    if (summary.gone) return Wake::Gone;
+    // A last change (the watched file deleted with its folder) is still reported; the loss comes next time.
+    gone_ = summary.gone;
     if (summary.changed) return Wake::Changed;
+    if (gone_) return Wake::Gone;
     return std::nullopt;
 }
 
