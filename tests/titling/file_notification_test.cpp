@@ -300,6 +300,7 @@ TEST_P(OddTargetTest, IsWatchedWithoutHarm) {
     watchFile(target);
     ASSERT_TRUE(GetParam().change(target));
     expectEvents(1);
+    ::remove(target.constData()); // QTemporaryDir cannot remove names that are not UTF-8
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -199,6 +199,13 @@ TEST_F(ScruteDossierTest, MissingOrUnreadableFolderGivesNothing) {
     EXPECT_TRUE(scan().isEmpty());
     EXPECT_EQ(recorder_.starts, 2);
     EXPECT_EQ(recorder_.ends, 2);
+    if (::geteuid() == 0) return; // root reads every folder whatever its mode
+    makeFolder("locked");
+    makeFile("locked/a.txt");
+    ASSERT_EQ(::chmod((root_ + "/locked").constData(), 0), 0);
+    scanner_.setDossier(root_ + "/locked");
+    EXPECT_TRUE(scan().isEmpty());
+    ASSERT_EQ(::chmod((root_ + "/locked").constData(), 0755), 0);
 }
 
 TEST_F(ScruteDossierTest, StopFlagEndsTheWalkAtTheNextEntry) {
