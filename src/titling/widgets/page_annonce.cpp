@@ -1,0 +1,3 @@
+#include "titling/widgets/page_annonce.h"
+
+PageAnnonce::PageAnnonce(QWidget* parent) : PagePanneau(parent) { setObjectName("PageAnnonce"); }
