@@ -52,3 +52,9 @@ void EnregistrerControle(FichierIni& fichier, const QByteArray& section, const Q
 // A single-line edit box: writes key with the text.
 void EnregistrerControle(FichierIni& fichier, const QByteArray& section, const QByteArray& key,
                          const QByteArray& text);
+
+// The integer of a value read back from the file, def when it is not one: optional leading spaces, then
+// either an optional sign and decimal digits within 32 bits, or "$" (or "0x"/"0X" when the value is longer
+// than 2 bytes) and hexadecimal digits within 32 bits, taken as a two's complement number ("$FFFFFFFF" is
+// -1). Anything else, trailing characters included ("12abc"), gives def.
+qint32 ConvertirEntier(const QByteArray& value, qint32 def);

@@ -17,3 +17,9 @@ VersionRecord InfoVersionFichier(const QByteArray& path);
 
 // "%d", "%d.%d", "%d.%d.%d" for parts 1 to 3, "%d.%d.%d.%d" for any other value.
 QByteArray VersionFichier(const QByteArray& path, int parts);
+
+// The version compiled into this program.
+VersionRecord VersionProgramme();
+
+// The dotted form of a version record, with the part rule of VersionFichier.
+QByteArray FormaterVersion(const VersionRecord& version, int parts);

@@ -1,0 +1,36 @@
+#include "app/version.h"
+
+#include "app/erreurs.h"
+#include "app/fonctions.h"
+#include "app/version_info.h"
+
+VersionRecord VersionProgramme() {
+    return {ONDALINE_VERSION_MAJOR, ONDALINE_VERSION_MINOR, ONDALINE_VERSION_PATCH, ONDALINE_VERSION_TWEAK};
+}
+
+VersionRecord InfoVersionFichier(const QByteArray& path) {
+    // Only our own executable carries a version; it is recognised by its canonical path, so a symbolic link
+    // or a relative path to it counts too.
+    const QByteArray own = CheminLong(CheminExecutable());
+    const QByteArray asked = CheminLong(path);
+    if (own.isEmpty() || asked != own)
+        throw AppError("Le type de ressource sp\xE9"
+                       "cifi\xE9 est introuvable dans le fichier image : " +
+                       path);
+    return VersionProgramme();
+}
+
+QByteArray FormaterVersion(const VersionRecord& version, int parts) {
+    const quint16 numbers[] = {version.major, version.minor, version.release, version.build};
+    const int count = (parts >= 1 && parts <= 3) ? parts : 4;
+    QByteArray out;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) out.append('.');
+        out.append(QByteArray::number(numbers[i]));
+    }
+    return out;
+}
+
+QByteArray VersionFichier(const QByteArray& path, int parts) {
+    return FormaterVersion(InfoVersionFichier(path), parts);
+}

@@ -1,0 +1,71 @@
+#include "titling/normaliser.h"
+
+#include "app/fonctions.h"
+#include "app/texte.h"
+
+#include <array>
+
+namespace {
+
+constexpr qsizetype kLongueurMax = 64;
+
+// Accented Windows-1252 letters and the base letter each folds to, pairwise (54 of each).
+constexpr char kAccents[] = "\xC0\xC1\xC2\xC3\xC4\xC5\xE0\xE1\xE2\xE3\xE4\xE5"
+                            "\xD2\xD3\xD4\xD5\xD6\xD8\xF2\xF3\xF4\xF5\xF6\xF8"
+                            "\xC8\xC9\xCA\xCB\xE8\xE9\xEA\xEB"
+                            "\xC7\xE7"
+                            "\xCC\xCD\xCE\xCF\xEC\xED\xEE\xEF"
+                            "\xD9\xDA\xDB\xDC\xF9\xFA\xFB\xFC"
+                            "\xFF"
+                            "\xD1\xF1"
+                            "\x80";
+constexpr char kSansAccents[] = "aaaaaaaaaaaaooooooooooooeeeeeeeecciiiiiiiiuuuuuuuuynnE";
+static_assert(sizeof(kAccents) == 55 && sizeof(kSansAccents) == 55);
+
+// Replacing each source byte in turn equals one pass through this table: every target is plain ASCII,
+// never itself a source byte.
+constexpr std::array<unsigned char, 256> makeFoldTable() {
+    std::array<unsigned char, 256> table{};
+    for (int b = 0; b < 256; ++b)
+        table[b] = static_cast<unsigned char>(b);
+    for (int i = 0; i < 54; ++i)
+        table[static_cast<unsigned char>(kAccents[i])] = static_cast<unsigned char>(kSansAccents[i]);
+    return table;
+}
+constexpr std::array<unsigned char, 256> kFold = makeFoldTable();
+
+void replierAccents(QByteArray& r) {
+    for (char& c : r)
+        c = static_cast<char>(kFold[static_cast<unsigned char>(c)]);
+}
+
+// Receivers show only space to "z": everything else becomes "_".
+void nettoyer(QByteArray& r) {
+    for (char& c : r) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b > 0x7A) c = '_';
+    }
+}
+
+// Every run of underscores becomes one (repeatedly replacing the first "__" by "_" ends the same way).
+QByteArray fusionnerSoulignes(const QByteArray& r) {
+    QByteArray out;
+    out.reserve(r.size());
+    for (char c : r)
+        if (c != '_' || !out.endsWith('_')) out.append(c);
+    return out;
+}
+
+} // namespace
+
+QByteArray NormaliserTitre(const QByteArray& titre, bool majuscules, bool sansAccents, bool nettoyerTexte,
+                           bool tronquer) {
+    QByteArray r = titre;
+    if (sansAccents) replierAccents(r);
+    r = RemplacerTout("\x9C", "oe", r);
+    if (majuscules) r = texte::toUpperAscii(r);
+    if (nettoyerTexte) nettoyer(r);
+    r = texte::trimmed(fusionnerSoulignes(r));
+    if (tronquer) r = texte::trimmed(ChaineGauche(r, kLongueurMax));
+    return r;
+}
