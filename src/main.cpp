@@ -18,8 +18,7 @@ int main(int argc, char** argv) {
     // Kept for the whole run: it holds the instance lock.
     Entree entree(executable, premierArgument, platform::userRuntimeFolder());
     const Entree::Issue issue = entree.Executer();
-    if (issue == Entree::Issue::Transmise)
-        return 0;
+    if (issue == Entree::Issue::Transmise) return 0;
 
     Application application(argc, argv);
     if (issue == Entree::Issue::DesinstallerSansFenetre) {

@@ -9,14 +9,20 @@
 
 namespace {
 
-QByteArray nomFichier(const QByteArray& chemin) { return chemin.mid(chemin.lastIndexOf('/') + 1); }
+QByteArray nomFichier(const QByteArray& chemin) {
+    return chemin.mid(chemin.lastIndexOf('/') + 1);
+}
 
 // Position of the dot that starts the last extension of a file name, or -1.
-qsizetype debutExtension(const QByteArray& nom) { return nom.lastIndexOf('.'); }
+qsizetype debutExtension(const QByteArray& nom) {
+    return nom.lastIndexOf('.');
+}
 
 } // namespace
 
-QByteArray DossierDe(const QByteArray& chemin) { return chemin.left(chemin.lastIndexOf('/') + 1); }
+QByteArray DossierDe(const QByteArray& chemin) {
+    return chemin.left(chemin.lastIndexOf('/') + 1);
+}
 
 QByteArray NomSansExtension(const QByteArray& chemin) {
     const QByteArray nom = nomFichier(chemin);

@@ -16,19 +16,22 @@ Entree::Entree(QByteArray executable, QByteArray premierArgument, QByteArray dos
     : executable_(std::move(executable)), premierArgument_(std::move(premierArgument)),
       dossierExecution_(std::move(dossierExecution)) {}
 
-bool Entree::PremierArgumentEst(const char* option) const { return texte::equalNoCase(premierArgument_, option); }
+bool Entree::PremierArgumentEst(const char* option) const {
+    return texte::equalNoCase(premierArgument_, option);
+}
 
-QByteArray Entree::TexteTransmis() const { return PremierArgumentEst("/u") ? "UNINSTALL" : "OK"; }
+QByteArray Entree::TexteTransmis() const {
+    return PremierArgumentEst("/u") ? "UNINSTALL" : "OK";
+}
 
 QByteArray Entree::DossierPointsAccueil() const {
     return dossierExecution_ + '/' + NomSansExtension(executable_) + ".instances";
 }
 
 bool Entree::DejaLance() {
-    if (dossierExecution_.isEmpty())
-        return false;
-    verrou_ = std::make_unique<platform::InstanceLock>(dossierExecution_, NomSansExtension(executable_),
-                                                       attentePorteMs);
+    if (dossierExecution_.isEmpty()) return false;
+    verrou_ =
+        std::make_unique<platform::InstanceLock>(dossierExecution_, NomSansExtension(executable_), attentePorteMs);
     return verrou_->heldElsewhere();
 }
 
@@ -45,13 +48,11 @@ Entree::Issue Entree::Executer() {
             return Issue::Transmise;
         }
     }
-    if (PremierArgumentEst("/u"))
-        return Issue::DesinstallerSansFenetre;
+    if (PremierArgumentEst("/u")) return Issue::DesinstallerSansFenetre;
     if (!dossierExecution_.isEmpty())
         pointAccueil_ = platform::HandoffEndpoint::create(DossierPointsAccueil(), executable_);
     // Only now may a racing start look for this instance: its endpoint is listening.
-    if (verrou_)
-        verrou_->releaseGate();
+    if (verrou_) verrou_->releaseGate();
     Tracer("instance");
     return Issue::Fenetre;
 }

@@ -13,9 +13,9 @@
 class Entree {
 public:
     enum class Issue {
-        Transmise,             // handed to the running instance: end now, without a window
+        Transmise,               // handed to the running instance: end now, without a window
         DesinstallerSansFenetre, // "/u" with no running instance
-        Fenetre,               // become the running instance: create the main window
+        Fenetre,                 // become the running instance: create the main window
     };
 
     // executable: full path of this process's executable; premierArgument: the first command-line argument

@@ -34,8 +34,7 @@ int RestaurerOngletRDS(const FichierIni& fichier, const QList<bool>& ongletVisib
 }
 
 void ReglagesGeneraux::WMWindowPosChanged(const QRect& geometrie) {
-    if (drapeaux_.DemarrageEnCours || DesinstallationEnCours)
-        return;
+    if (drapeaux_.DemarrageEnCours || DesinstallationEnCours) return;
     fichier_.EcrireEntier(general, "Largeur", geometrie.width());
     fichier_.EcrireEntier(general, "Hauteur", geometrie.height());
     fichier_.EcrireEntier(general, "Haut", geometrie.top());
@@ -43,8 +42,7 @@ void ReglagesGeneraux::WMWindowPosChanged(const QRect& geometrie) {
 }
 
 void ReglagesGeneraux::ClasseurRDSChange(int onglet, int ongletRDS) {
-    if (!DesinstallationEnCours)
-        EcrireOnglets(onglet, ongletRDS);
+    if (!DesinstallationEnCours) EcrireOnglets(onglet, ongletRDS);
 }
 
 void ReglagesGeneraux::FormClose(int onglet, int ongletRDS) noexcept {

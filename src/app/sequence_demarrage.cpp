@@ -6,6 +6,16 @@ void SequenceDemarrage::Ajouter(QByteArray nom, std::function<void()> etape) {
     etapes_.append({std::move(nom), std::move(etape)});
 }
 
+bool SequenceDemarrage::Remplacer(const QByteArray& nom, std::function<void()> etape) {
+    for (Etape& existante : etapes_) {
+        if (existante.nom == nom) {
+            existante.corps = std::move(etape);
+            return true;
+        }
+    }
+    return false;
+}
+
 bool SequenceDemarrage::Executer() {
     arretee_.clear();
     for (const Etape& etape : etapes_) {

@@ -9,6 +9,8 @@
 class SequenceDemarrage {
 public:
     void Ajouter(QByteArray nom, std::function<void()> etape);
+    // Puts another body in the step called nom, keeping its place; false when there is no such step.
+    bool Remplacer(const QByteArray& nom, std::function<void()> etape);
 
     // Runs the steps in order. A step that raises ends the sequence there: its error goes to the
     // application-wide handler and the remaining steps do not run. Returns true when every step ran.

@@ -6,7 +6,6 @@
 
 QByteArray TitreProgramme(bool versionne, const QByteArray& nomFlux) {
     const QByteArray nom = texte::trimmed(nomFlux);
-    if (!versionne && !nom.isEmpty())
-        return nom + " - Ondaline Plugin RDS";
+    if (!versionne && !nom.isEmpty()) return nom + " - Ondaline Plugin RDS";
     return "Ondaline Plugin RDS " + VersionFichier(CheminExecutable(), 4);
 }

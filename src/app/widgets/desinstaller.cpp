@@ -2,4 +2,6 @@
 
 #include "app/trace.h"
 
-void Desinstaller() { Tracer("uninstall not available yet"); }
+void Desinstaller() {
+    Tracer("uninstall not available yet");
+}

@@ -26,7 +26,9 @@
 
 namespace {
 
-QString texteUi(const QByteArray& cp1252Text) { return cp1252::toUnicode(cp1252Text); }
+QString texteUi(const QByteArray& cp1252Text) {
+    return cp1252::toUnicode(cp1252Text);
+}
 
 QVBoxLayout* remplir(QWidget* parent, QWidget* enfant) {
     auto* layout = new QVBoxLayout(parent);
@@ -57,7 +59,9 @@ TODLPluginRDS::TODLPluginRDS(QByteArray premierArgument, QWidget* parent)
             [this](QSessionManager&) { guarded([this] { WMQueryEndSession(); }); });
 }
 
-TODLPluginRDS::~TODLPluginRDS() { FormDestroy(); }
+TODLPluginRDS::~TODLPluginRDS() {
+    FormDestroy();
+}
 
 void TODLPluginRDS::CreerPages() {
     Classeur = new DrawnTabWidget;
@@ -79,8 +83,7 @@ void TODLPluginRDS::CreerPages() {
     // One handler for both controls, for the user's page changes only.
     for (DrawnTabWidget* classeur : {Classeur, ClasseurRDS})
         connect(classeur, &QTabWidget::currentChanged, this, [this] {
-            if (!selectionParProgramme_)
-                guarded([this] { ClasseurRDSChange(); });
+            if (!selectionParProgramme_) guarded([this] { ClasseurRDSChange(); });
         });
 }
 
@@ -99,13 +102,11 @@ void TODLPluginRDS::DefaultHandler(const QByteArray& texte) {
     Tracer(desinstaller ? "handoff UNINSTALL" : "handoff OK");
     PIcone.MontrerApplication();
     PIcone.GrandeIconeVisible = true;
-    if (desinstaller)
-        Desinstaller();
+    if (desinstaller) Desinstaller();
 }
 
 void TODLPluginRDS::MontrerFenetre() {
-    if (isMinimized())
-        showNormal();
+    if (isMinimized()) showNormal();
     show();
     update();
     raise();
@@ -166,9 +167,7 @@ void TODLPluginRDS::closeEvent(QCloseEvent* event) {
 void TODLPluginRDS::FormShow() {
     PIcone.GrandeIconeVisible = true;
     const QSize ecran = QGuiApplication::primaryScreen()->size();
-    Tracer(QString::asprintf("shown %d %d %d %d screen %d %d", x(), y(), width(), height(), ecran.width(),
-                             ecran.height())
-               .toLatin1());
+    Tracer("shown screen " + QByteArray::number(ecran.width()) + ' ' + QByteArray::number(ecran.height()));
 }
 
 void TODLPluginRDS::FormClose() {
@@ -188,8 +187,7 @@ void TODLPluginRDS::FormDestroy() {
 // Qt reports one position change of the system as several events (show, move, resize): they are written
 // once, with the geometry they leave.
 void TODLPluginRDS::WMWindowPosChanged() {
-    if (positionEnAttente_)
-        return;
+    if (positionEnAttente_) return;
     positionEnAttente_ = true;
     QTimer::singleShot(0, this, [this] {
         positionEnAttente_ = false;

@@ -108,8 +108,8 @@ void TODLPluginRDS::RestaurerReglages() {
 }
 
 void TODLPluginRDS::RestaurerGeometrieEtPages() {
-    const QRect geometrie = RestaurerGeometrie(Reglages, QGuiApplication::primaryScreen()->size(), size(),
-                                               {minimumSize(), maximumSize()});
+    const QRect geometrie =
+        RestaurerGeometrie(Reglages, QGuiApplication::primaryScreen()->size(), size(), {minimumSize(), maximumSize()});
     resize(geometrie.size());
     move(geometrie.topLeft());
     SelectionnerPage(Classeur, RestaurerOnglet(Reglages, ongletsVisibles(Classeur)));

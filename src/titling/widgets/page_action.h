@@ -1,5 +1,6 @@
 #pragma once
-// Page "Evénement": the trigger text and its opening and closing commands. Its controls come with the trigger-text work.
+// Page "Evénement": the trigger text and its opening and closing commands. Its controls come with the trigger-text
+// work.
 
 #include "ui/widgets/page_panneau.h"
 

@@ -1,3 +1,5 @@
 #include "titling/widgets/page_amorcage.h"
 
-PageAmorcage::PageAmorcage(QWidget* parent) : PagePanneau(parent) { setObjectName("PageAmorcage"); }
+PageAmorcage::PageAmorcage(QWidget* parent) : PagePanneau(parent) {
+    setObjectName("PageAmorcage");
+}

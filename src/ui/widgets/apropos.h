@@ -1,5 +1,6 @@
 #pragma once
-// Page "A propos": how to start the program with Ondaline, and the maker's links. Its texts come with the about page work.
+// Page "A propos": how to start the program with Ondaline, and the maker's links. Its texts come with the about page
+// work.
 
 #include "ui/widgets/page_panneau.h"
 
