@@ -46,10 +46,7 @@ TODLPluginRDS::TODLPluginRDS(QByteArray premierArgument, QWidget* parent)
     setGeometry(302, 328, 488, 485);
     setMinimumWidth(480);
     setFixedHeight(485);
-    setAutoFillBackground(true);
-    QPalette couleurs = palette();
-    couleurs.setColor(QPalette::Window, couleurFenetre());
-    setPalette(couleurs);
+    peindreCouleurFenetre(this);
     QFont police("Tahoma");
     police.setPixelSize(13);
     setFont(police);
@@ -69,6 +66,8 @@ void TODLPluginRDS::CreerPages() {
     remplir(this, Classeur);
     PageRDS = new QWidget;
     PageRDS->setObjectName("PageRDS");
+    // Seen beside the inner tabs where they do not fill the row.
+    peindreCouleurFenetre(PageRDS);
     ClasseurRDS = new DrawnTabWidget;
     ClasseurRDS->setObjectName("ClasseurRDS");
     remplir(PageRDS, ClasseurRDS);

@@ -7,10 +7,7 @@
 PagePanneau::PagePanneau(QWidget* parent) : QWidget(parent), panneau_(new QFrame) {
     panneau_->setObjectName("Panel");
     panneau_->setFrameShape(QFrame::NoFrame);
-    panneau_->setAutoFillBackground(true);
-    QPalette palette = panneau_->palette();
-    palette.setColor(QPalette::Window, couleurFenetre());
-    panneau_->setPalette(palette);
+    peindreCouleurFenetre(panneau_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(panneau_);
