@@ -29,7 +29,7 @@ public:
     bool LireBooleen(const QByteArray& section, const QByteArray& key, bool def) const;
     // prefix + " " + n for n = 1, 2, ... up to the first empty or missing value.
     QList<QByteArray> LireListe(const QByteArray& section, const QByteArray& prefix) const;
-    // Names of the keys of a section, in file order.
+    // Names of the keys of a section, in file order (a duplicate key listed once).
     QList<QByteArray> NomsCles(const QByteArray& section) const;
     bool SectionExiste(const QByteArray& section) const;
 

@@ -27,7 +27,7 @@ IniDocument::IniDocument(const QByteArray& bytes) {
             ++end;
         qsizetype next = end;
         if (next < size && bytes[next] == '\r') ++next;
-        if (next < size && bytes[next] == '\n' && (next == end || bytes[next - 1] == '\r')) ++next;
+        if (next < size && bytes[next] == '\n') ++next;
         lines_.append(parseLine(bytes.mid(start, end - start), bytes.mid(end, next - end)));
         start = next;
     }

@@ -47,25 +47,31 @@ void nettoyer(QByteArray& r) {
     }
 }
 
+void majuscules(QByteArray& r) {
+    for (char& c : r)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+}
+
 // Every run of underscores becomes one (repeatedly replacing the first "__" by "_" ends the same way).
-QByteArray fusionnerSoulignes(const QByteArray& r) {
-    QByteArray out;
-    out.reserve(r.size());
-    for (char c : r)
-        if (c != '_' || !out.endsWith('_')) out.append(c);
-    return out;
+void fusionnerSoulignes(QByteArray& r) {
+    char* p = r.data();
+    qsizetype out = 0;
+    for (qsizetype in = 0; in < r.size(); ++in)
+        if (p[in] != '_' || out == 0 || p[out - 1] != '_') p[out++] = p[in];
+    r.truncate(out);
 }
 
 } // namespace
 
-QByteArray NormaliserTitre(const QByteArray& titre, bool majuscules, bool sansAccents, bool nettoyerTexte,
+QByteArray NormaliserTitre(const QByteArray& titre, bool enMajuscules, bool sansAccents, bool nettoyerTexte,
                            bool tronquer) {
     QByteArray r = titre;
     if (sansAccents) replierAccents(r);
-    r = RemplacerTout("\x9C", "oe", r);
-    if (majuscules) r = texte::toUpperAscii(r);
+    if (r.contains('\x9C')) r = RemplacerTout("\x9C", "oe", r);
+    if (enMajuscules) majuscules(r);
     if (nettoyerTexte) nettoyer(r);
-    r = texte::trimmed(fusionnerSoulignes(r));
+    fusionnerSoulignes(r);
+    r = texte::trimmed(r);
     if (tronquer) r = texte::trimmed(ChaineGauche(r, kLongueurMax));
     return r;
 }

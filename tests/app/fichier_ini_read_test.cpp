@@ -3,7 +3,16 @@
 
 #include "app/fichier_ini.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <random>
+#include <regex>
 
 namespace {
 
@@ -163,4 +172,70 @@ TEST(ConvertirEntier, DecimalAndHexadecimalForms) {
     };
     for (const Row& r : rows)
         EXPECT_EQ(ConvertirEntier(r.text, -9), r.expected) << r.text.constData();
+}
+
+namespace {
+
+// An independent reading of the integer rule, by pattern and standard conversion, for random texts.
+std::optional<qint32> integerByPattern(QByteArray s) {
+    static const std::regex decimal("^ *[+-]?[0-9]+$"), hexadecimal("^ *\\$[0-9a-fA-F]+$");
+    if (s.size() > 2 && s.startsWith('0') && (s[1] == 'x' || s[1] == 'X')) s = "$" + s.mid(2);
+    const std::string text = s.toStdString();
+    errno = 0;
+    if (std::regex_match(text, decimal)) {
+        const long long v = std::strtoll(text.c_str(), nullptr, 10);
+        if (errno == 0 && v >= INT32_MIN && v <= INT32_MAX) return qint32(v);
+    } else if (std::regex_match(text, hexadecimal)) {
+        const unsigned long long v = std::strtoull(text.c_str() + text.find('$') + 1, nullptr, 16);
+        if (errno == 0 && v <= 0xFFFFFFFFull) return qint32(quint32(v));
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+TEST(ConvertirEntier, AgreesWithThePatternOnRandomTexts) {
+    static const char kAlphabet[] = "0123456789aAfFgxX$+- ";
+    std::mt19937 rng(99);
+    std::uniform_int_distribution<int> length(0, 12), pick(0, sizeof(kAlphabet) - 2);
+    for (int i = 0; i < 20000; ++i) {
+        QByteArray s;
+        for (int n = length(rng); n > 0; --n)
+            s.append(kAlphabet[pick(rng)]);
+        const std::optional<qint32> expected = integerByPattern(s);
+        ASSERT_EQ(ConvertirEntier(s, 12345), expected.value_or(12345)) << s.constData();
+        if (!expected) {
+            ASSERT_EQ(ConvertirEntier(s, -1), -1) << s.constData();
+        }
+    }
+}
+
+TEST(FichierIniLecture, RandomFilesNeverBreakTheReaders) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray path = QFile::encodeName(dir.filePath("hasard.ini"));
+    static const char kAlphabet[] = "[]=;\"' \t\r\n\xFE"
+                                    "Ligne 1234$0x-";
+    std::mt19937 rng(5);
+    std::uniform_int_distribution<int> length(0, 300), pick(0, sizeof(kAlphabet) - 2), anyByte(0, 255), mode(0, 7);
+    const FichierIni ini(path);
+    for (int i = 0; i < 500; ++i) {
+        QByteArray bytes = "[s]\r\n";
+        for (int n = length(rng); n > 0; --n)
+            bytes.append(mode(rng) == 0 ? char(anyByte(rng)) : kAlphabet[pick(rng)]);
+        QFile file(dir.filePath("hasard.ini"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+
+        const QList<QByteArray> lines = ini.LireListe("s", "Ligne");
+        for (const QByteArray& line : lines)
+            ASSERT_FALSE(line.isEmpty());
+        ASSERT_EQ(lines.size() > 0, !ini.LireTexte("s", "Ligne 1").isEmpty());
+        ASSERT_FALSE(ini.LireTexteProtege("s", "Ligne 1").contains('\xFE'));
+        const qint32 n = ini.LireEntier("s", "Ligne 1", 7);
+        ASSERT_EQ(n, ConvertirEntier(ini.LireTexte("s", "Ligne 1"), 7));
+        ASSERT_EQ(ini.LireBooleen("s", "Ligne 1", true), n != 0);
+        ASSERT_LE(ini.NomsCles("s").size(), bytes.count('='));
+    }
 }
