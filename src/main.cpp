@@ -1,13 +1,37 @@
-// Program entry: decides between handing the command line to a running instance and becoming the running
-// instance, then runs the main window.
+// Program entry: hands the command line to a running instance of the same executable, or becomes the
+// running instance and runs the main window. The exit code is 0 on every path.
 
-#include <QApplication>
-#include <QWidget>
+#include "app/dossier_donnees.h"
+#include "app/entree.h"
+#include "app/erreurs.h"
+#include "app/fonctions.h"
+#include "app/widgets/application.h"
+#include "app/widgets/desinstaller.h"
+#include "app/widgets/todlpluginrds.h"
+#include "platform/runtime_folder.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QWidget window;
-    window.resize(488, 485);
-    window.show();
-    return app.exec();
+    const QByteArray executable = CheminExecutable();
+    DossierDonnees = CalculerDossierDonnees(DossierDe(executable));
+    const QByteArray premierArgument = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+
+    // Kept for the whole run: it holds the instance lock.
+    Entree entree(executable, premierArgument, platform::userRuntimeFolder());
+    const Entree::Issue issue = entree.Executer();
+    if (issue == Entree::Issue::Transmise) return 0;
+
+    Application application(argc, argv);
+    if (issue == Entree::Issue::DesinstallerSansFenetre) {
+        Desinstaller();
+        return 0;
+    }
+    ChargerPolicesTahoma();
+    TODLPluginRDS fenetre(premierArgument);
+    fenetre.FormCreate();
+    const auto pointAccueil = entree.PrendrePointAccueil();
+    if (pointAccueil)
+        pointAccueil->setHandler(
+            [&fenetre](const QByteArray& texte) { guarded([&] { fenetre.DefaultHandler(texte); }); });
+    application.exec();
+    return 0;
 }

@@ -16,6 +16,9 @@ public:
     explicit AppError(QByteArray message) : message_(std::move(message)) {}
     const QByteArray& Message() const noexcept { return message_; }
     const char* what() const noexcept override { return message_.constData(); }
+    // True for serial port errors (EComPort overrides it): the application-wide handler shows those on the
+    // port page instead of in a message box.
+    virtual bool ErreurPortSerie() const noexcept { return false; }
 
 private:
     QByteArray message_;

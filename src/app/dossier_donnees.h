@@ -1,0 +1,30 @@
+#pragma once
+// The per-installation data folder and the settings file in it. Paths are file-system bytes; folders end
+// with "/".
+
+#include <QByteArray>
+
+// The data folder of this run. Set by the program entry before anything else runs (so that an uninstall
+// without a window knows it too); the start sequence may replace it by the executable's folder.
+inline QByteArray DossierDonnees;
+
+// The folder of a file path, with its trailing "/".
+QByteArray DossierDe(const QByteArray& chemin);
+
+// A file name without its folder and without its last extension ("/a/Abc.exe" gives "Abc").
+QByteArray NomSansExtension(const QByteArray& chemin);
+
+// Eight hexadecimal digits naming an installation: CRC-32 of the long form of its folder, trimmed and
+// upper-cased (ASCII). "00000000" when the folder has no long form (it does not exist).
+QByteArray CodeInstallation(const QByteArray& dossierExecutable);
+
+// The user's application-data folder + "Ondaline Plugin RDS/" + installation code + "/".
+QByteArray CalculerDossierDonnees(const QByteArray& dossierExecutable);
+
+// Creates dossier with its parents, ignoring every error; returns it when it exists afterwards, else the
+// executable's folder.
+QByteArray PreparerDossierDonnees(const QByteArray& dossier, const QByteArray& dossierExecutable);
+
+// The settings file: dossier + the executable's file name with its extension replaced by ".ini" (appended
+// when it has none).
+QByteArray CheminReglages(const QByteArray& dossier, const QByteArray& executable);

@@ -1,0 +1,27 @@
+#include "app/widgets/application.h"
+
+#include "app/erreurs.h"
+
+#include <QDir>
+#include <QFontDatabase>
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    // The window hides in the tray instead of closing; the program ends only when asked to.
+    setQuitOnLastWindowClosed(false);
+}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        const std::exception_ptr erreur = std::current_exception();
+        guarded([&] { std::rethrow_exception(erreur); });
+        return false;
+    }
+}
+
+void ChargerPolicesTahoma() {
+    const QDir dossier("/usr/share/wine/fonts");
+    for (const QString& nom : dossier.entryList({"tahoma*.ttf"}, QDir::Files))
+        QFontDatabase::addApplicationFont(dossier.filePath(nom));
+}

@@ -1,0 +1,201 @@
+#include "app/widgets/todlpluginrds.h"
+
+#include "app/cp1252.h"
+#include "app/erreurs.h"
+#include "app/texte.h"
+#include "app/trace.h"
+#include "app/widgets/desinstaller.h"
+#include "serial/widgets/page_parametrage.h"
+#include "titling/widgets/page_action.h"
+#include "titling/widgets/page_amorcage.h"
+#include "titling/widgets/page_annonce.h"
+#include "titling/widgets/page_titrage.h"
+#include "ui/titre_programme.h"
+#include "ui/widgets/apropos.h"
+#include "ui/widgets/classeur_dessine.h"
+#include "ui/widgets/couleur_fenetre.h"
+#include "ui/widgets/page_intitule.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QSessionManager>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+QString texteUi(const QByteArray& cp1252Text) {
+    return cp1252::toUnicode(cp1252Text);
+}
+
+QVBoxLayout* remplir(QWidget* parent, QWidget* enfant) {
+    auto* layout = new QVBoxLayout(parent);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(enfant);
+    return layout;
+}
+
+} // namespace
+
+TODLPluginRDS::TODLPluginRDS(QByteArray premierArgument, QWidget* parent)
+    : QWidget(parent), Reglages(QByteArray()), premierArgument_(std::move(premierArgument)),
+      general_(Reglages, Drapeaux) {
+    setObjectName("ODLPluginRDS");
+    setGeometry(302, 328, 488, 485);
+    setMinimumWidth(480);
+    setFixedHeight(485);
+    peindreCouleurFenetre(this);
+    QFont police("Tahoma");
+    police.setPixelSize(13);
+    setFont(police);
+    CreerPages();
+    connect(&PIcone, &TPiconeBarreTache::MontrerApplicationDemandee, this, &TODLPluginRDS::MontrerFenetre);
+    connect(qApp, &QGuiApplication::commitDataRequest, this,
+            [this](QSessionManager&) { guarded([this] { WMQueryEndSession(); }); });
+}
+
+TODLPluginRDS::~TODLPluginRDS() {
+    FormDestroy();
+}
+
+void TODLPluginRDS::CreerPages() {
+    Classeur = new DrawnTabWidget;
+    Classeur->setObjectName("Classeur");
+    remplir(this, Classeur);
+    PageRDS = new QWidget;
+    PageRDS->setObjectName("PageRDS");
+    // Seen beside the inner tabs where they do not fill the row.
+    peindreCouleurFenetre(PageRDS);
+    ClasseurRDS = new DrawnTabWidget;
+    ClasseurRDS->setObjectName("ClasseurRDS");
+    remplir(PageRDS, ClasseurRDS);
+    Classeur->addTab(PageRDS, texteUi("Fonctions RDS"));
+    Classeur->addTab(aPropos = new APropos, texteUi("A propos"));
+    ClasseurRDS->addTab(pageTitrage = new PageTitrage, texteUi("Titrage"));
+    ClasseurRDS->addTab(pageParametrage = new PageParametrage, texteUi("Port COM"));
+    ClasseurRDS->addTab(pageAction = new PageAction, texteUi("Ev\xE9nement"));
+    ClasseurRDS->addTab(pageAmorcage = new PageAmorcage, texteUi("Commandes"));
+    ClasseurRDS->addTab(pageAnnonce = new PageAnnonce, texteUi("Annonce"));
+    ClasseurRDS->addTab(pageIntitule = new PageIntitule, texteUi("Flux RDS"));
+    // One handler for both controls, for the user's page changes only.
+    for (DrawnTabWidget* classeur : {Classeur, ClasseurRDS})
+        connect(classeur, &QTabWidget::currentChanged, this, [this] {
+            if (!selectionParProgramme_) guarded([this] { ClasseurRDSChange(); });
+        });
+}
+
+void TODLPluginRDS::SelectionnerPage(DrawnTabWidget* classeur, int index) {
+    selectionParProgramme_ = true;
+    classeur->setCurrentIndex(index);
+    selectionParProgramme_ = false;
+}
+
+void TODLPluginRDS::DefaultHandler(const QByteArray& texte) {
+    const bool desinstaller = texte::equalNoCase(texte, "UNINSTALL");
+    if (!desinstaller && !texte::equalNoCase(texte, "OK")) {
+        Tracer("handoff ignored");
+        return;
+    }
+    Tracer(desinstaller ? "handoff UNINSTALL" : "handoff OK");
+    PIcone.MontrerApplication();
+    PIcone.GrandeIconeVisible = true;
+    if (desinstaller) Desinstaller();
+}
+
+void TODLPluginRDS::MontrerFenetre() {
+    if (isMinimized()) showNormal();
+    show();
+    update();
+    raise();
+    activateWindow();
+}
+
+void TODLPluginRDS::ApplicationException(const AppError& erreur) {
+    if (erreur.ErreurPortSerie()) {
+        pageParametrage->AfficherErreur(texte::doubleAmpersands(erreur.Message()));
+        return;
+    }
+    Tracer("error " + erreur.Message());
+    QMessageBox boite(QMessageBox::Critical, texteUi(TitreApplication), texteUi(erreur.Message()), QMessageBox::Ok,
+                      this);
+    boite.exec();
+}
+
+void TODLPluginRDS::WMQueryEndSession() {
+    PIcone.ReduireSiFin = false;
+    close();
+}
+
+void TODLPluginRDS::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    guarded([this] { FormShow(); });
+    WMWindowPosChanged();
+}
+
+void TODLPluginRDS::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    WMWindowPosChanged();
+}
+
+void TODLPluginRDS::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    WMWindowPosChanged();
+}
+
+// The system's resize message also asked to realign combo boxes and pages; Qt's layouts already do that.
+void TODLPluginRDS::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    WMWindowPosChanged();
+}
+
+void TODLPluginRDS::closeEvent(QCloseEvent* event) {
+    FormClose();
+    if (PIcone.ReduireSiFin) {
+        // The tray keeps the program running; a hand-off or the tray icon brings the window back.
+        event->ignore();
+        hide();
+        Tracer("hidden");
+        return;
+    }
+    event->accept();
+    QCoreApplication::quit();
+}
+
+void TODLPluginRDS::FormShow() {
+    PIcone.GrandeIconeVisible = true;
+    const QSize ecran = QGuiApplication::primaryScreen()->size();
+    Tracer("shown screen " + QByteArray::number(ecran.width()) + ' ' + QByteArray::number(ecran.height()));
+}
+
+void TODLPluginRDS::FormClose() {
+    try {
+        ViderEnregistrementDiffere();
+    } catch (...) {
+        // Nothing may stop a close.
+    }
+    general_.FormClose(Classeur->currentIndex(), ClasseurRDS->currentIndex());
+}
+
+void TODLPluginRDS::FormDestroy() {
+    // The window's timers and the send queue are stopped and emptied here once they exist.
+    setApplicationErrorHandler({});
+}
+
+// Qt reports one position change of the system as several events (show, move, resize): they are written
+// once, with the geometry they leave.
+void TODLPluginRDS::WMWindowPosChanged() {
+    if (positionEnAttente_) return;
+    positionEnAttente_ = true;
+    QTimer::singleShot(0, this, [this] {
+        positionEnAttente_ = false;
+        guarded([this] { general_.WMWindowPosChanged(QRect(pos(), size())); });
+    });
+}
+
+void TODLPluginRDS::ClasseurRDSChange() {
+    general_.ClasseurRDSChange(Classeur->currentIndex(), ClasseurRDS->currentIndex());
+}
+
+void TODLPluginRDS::ViderEnregistrementDiffere() {}

@@ -1,0 +1,106 @@
+#pragma once
+// The main window: the one window of the program. It owns every component, hosts the two levels of pages,
+// runs the start sequence and saves its own geometry and selected pages. Closing it normally only hides it;
+// the program ends through the tray menu's quit command or the end of the user session.
+
+#include "app/drapeaux_fenetre.h"
+#include "app/fichier_ini.h"
+#include "app/reglages_fenetre.h"
+#include "app/sequence_demarrage.h"
+#include "ui/picone.h"
+
+#include <QWidget>
+
+class AppError;
+class DrawnTabWidget;
+class PageTitrage;
+class PageParametrage;
+class PageAction;
+class PageAmorcage;
+class PageAnnonce;
+class PageIntitule;
+class APropos;
+
+class TODLPluginRDS : public QWidget {
+    Q_OBJECT
+public:
+    // premierArgument: the first command-line argument as given ("/n" registers the installation).
+    explicit TODLPluginRDS(QByteArray premierArgument, QWidget* parent = nullptr);
+    ~TODLPluginRDS() override;
+
+    // Creation: runs the start sequence, then shows the window whatever happened in it.
+    void FormCreate();
+    // The start sequence's steps in their order; later work fills the steps named after it.
+    SequenceDemarrage EtapesDemarrage();
+    void Demarrer(SequenceDemarrage& sequence);
+
+    // A request handed over by another start: "OK" or "UNINSTALL" (any case); other texts are ignored.
+    void DefaultHandler(const QByteArray& texte);
+    // Where every error reaching the event loop ends: serial port errors on the port page, others in a box.
+    void ApplicationException(const AppError& erreur);
+    // The user session is ending: really close.
+    void WMQueryEndSession();
+
+    // Page controls and pages (each page class holds its own controls).
+    DrawnTabWidget* Classeur;
+    QWidget* PageRDS;
+    DrawnTabWidget* ClasseurRDS;
+    PageTitrage* pageTitrage;
+    PageParametrage* pageParametrage;
+    PageAction* pageAction;
+    PageAmorcage* pageAmorcage;
+    PageAnnonce* pageAnnonce;
+    PageIntitule* pageIntitule;
+    APropos* aPropos;
+
+    // Components and flags.
+    TPiconeBarreTache PIcone;
+    DrapeauxFenetre Drapeaux;
+    FichierIni Reglages;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreerPages();
+    void SelectionnerPage(DrawnTabWidget* classeur, int index);
+    void MontrerFenetre();
+
+    void FormShow();
+    void FormClose();
+    void FormDestroy();
+    void WMWindowPosChanged();
+    void ClasseurRDSChange();
+
+    // Start sequence steps (in todlpluginrds_demarrage.cpp).
+    void EtapeTitre();
+    void RemplirAPropos();
+    void InstallerGestionnaireErreurs();
+    void PreparerDonnees();
+    void ScruterSourcesTitre();
+    void ReinitialiserAnnonceEtFile();
+    void PremieresPages();
+    void DessinerOnglets();
+    void EnregistrerInstallation();
+    void RestaurerReglages();
+    void RestaurerGeometrieEtPages();
+    void RestaurerSourceTitre();
+    void RestaurerReglagesControles();
+    void ActualiserTitrage();
+    void ActualiserEtatLiaison();
+    void AppliquerEtatPort();
+    void ActualiserAnnonce();
+    void AppliquerDelaiDesactive();
+
+    // Deferred save of the command lists; the flush runs on close (comes with the settings work).
+    void ViderEnregistrementDiffere();
+
+    QByteArray premierArgument_;
+    ReglagesGeneraux general_;
+    bool selectionParProgramme_ = false;
+    bool positionEnAttente_ = false;
+};

@@ -1,0 +1,140 @@
+// The main window's start sequence, step by step in its order. Steps whose subject has not been built yet
+// are in their place, empty, each named after what it will do.
+
+#include "app/widgets/todlpluginrds.h"
+
+#include "app/cp1252.h"
+#include "app/dossier_donnees.h"
+#include "app/erreurs.h"
+#include "app/fonctions.h"
+#include "app/trace.h"
+#include "ui/titre_programme.h"
+#include "ui/widgets/classeur_dessine.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+
+QList<bool> ongletsVisibles(const QTabWidget* classeur) {
+    QList<bool> visibles;
+    for (int i = 0; i < classeur->count(); ++i)
+        visibles.append(classeur->isTabVisible(i));
+    return visibles;
+}
+
+} // namespace
+
+void TODLPluginRDS::FormCreate() {
+    SequenceDemarrage sequence = EtapesDemarrage();
+    Demarrer(sequence);
+}
+
+SequenceDemarrage TODLPluginRDS::EtapesDemarrage() {
+    SequenceDemarrage s;
+    s.Ajouter("caption", [this] { EtapeTitre(); });
+    s.Ajouter("about page", [this] { RemplirAPropos(); });
+    s.Ajouter("error handler", [this] { InstallerGestionnaireErreurs(); });
+    s.Ajouter("data folder", [this] { SansErreur([this] { PreparerDonnees(); }); });
+    s.Ajouter("title files", [this] { ScruterSourcesTitre(); });
+    s.Ajouter("announcement and queue", [this] { ReinitialiserAnnonceEtFile(); });
+    s.Ajouter("first pages", [this] { PremieresPages(); });
+    s.Ajouter("drawn tabs", [this] { DessinerOnglets(); });
+    s.Ajouter("registration", [this] { SansErreur([this] { EnregistrerInstallation(); }); });
+    s.Ajouter("settings", [this] { RestaurerReglages(); });
+    s.Ajouter("title flow", [this] { ActualiserTitrage(); });
+    s.Ajouter("link status", [this] { ActualiserEtatLiaison(); });
+    s.Ajouter("port state", [this] { AppliquerEtatPort(); });
+    s.Ajouter("announcement", [this] { ActualiserAnnonce(); });
+    // The settings file is opened and closed around each read: there is nothing left to close here.
+    s.Ajouter("response wait switch", [this] { AppliquerDelaiDesactive(); });
+    s.Ajouter("end of start", [this] { Drapeaux.DemarrageEnCours = false; });
+    return s;
+}
+
+void TODLPluginRDS::Demarrer(SequenceDemarrage& sequence) {
+    if (sequence.Executer())
+        Tracer("start sequence done");
+    else
+        Tracer("start sequence stopped at " + sequence.EtapeArretee());
+    // The program always starts with its window shown, even when a step failed.
+    show();
+}
+
+void TODLPluginRDS::EtapeTitre() {
+    TitreApplication = TitreProgramme(true);
+    setWindowTitle(cp1252::toUnicode(TitreApplication));
+}
+
+// The about page's texts (web-site label, the two markup texts) come with the about page.
+void TODLPluginRDS::RemplirAPropos() {}
+
+void TODLPluginRDS::InstallerGestionnaireErreurs() {
+    setApplicationErrorHandler([this](const AppError& erreur) { ApplicationException(erreur); });
+}
+
+void TODLPluginRDS::PreparerDonnees() {
+    const QByteArray executable = CheminExecutable();
+    DossierDonnees = PreparerDossierDonnees(DossierDonnees, DossierDe(executable));
+    Reglages = FichierIni(CheminReglages(DossierDonnees, executable));
+}
+
+// The folder scanner lists the host's title files found under the application-data folder.
+void TODLPluginRDS::ScruterSourcesTitre() {}
+
+// The announcement state is reset and the send queue emptied once both exist.
+void TODLPluginRDS::ReinitialiserAnnonceEtFile() {}
+
+// Qt paints every widget double-buffered already.
+void TODLPluginRDS::PremieresPages() {
+    SelectionnerPage(Classeur, 0);
+    SelectionnerPage(ClasseurRDS, 0);
+}
+
+void TODLPluginRDS::DessinerOnglets() {
+    Classeur->drawnTabBar()->setOwnerDrawn(true);
+    ClasseurRDS->drawnTabBar()->setOwnerDrawn(true);
+}
+
+// "/n": shortcuts and the installed-programs entry, with the installation work. Errors are ignored.
+void TODLPluginRDS::EnregistrerInstallation() {}
+
+void TODLPluginRDS::RestaurerReglages() {
+    RestaurerGeometrieEtPages();
+    RestaurerSourceTitre();
+    Drapeaux.ChargementEnCours = true;
+    RestaurerReglagesControles();
+    Drapeaux.ChargementEnCours = false;
+}
+
+void TODLPluginRDS::RestaurerGeometrieEtPages() {
+    const QRect geometrie =
+        RestaurerGeometrie(Reglages, QGuiApplication::primaryScreen()->size(), size(), {minimumSize(), maximumSize()});
+    resize(geometrie.size());
+    move(geometrie.topLeft());
+    SelectionnerPage(Classeur, RestaurerOnglet(Reglages, ongletsVisibles(Classeur)));
+    SelectionnerPage(ClasseurRDS, RestaurerOngletRDS(Reglages, ongletsVisibles(ClasseurRDS)));
+}
+
+// "Titrage" "Source": added to the title-source list and selected, with the titling page.
+void TODLPluginRDS::RestaurerSourceTitre() {}
+
+// With each page, in this order: stream name; batch, opening and closing commands; trigger text and the
+// "do not send titles" option; command template; the port settings (after removing "Custom" from the speed
+// list), delay, response time-out and its switch; announcement file and commands; title prefix and options.
+void TODLPluginRDS::RestaurerReglagesControles() {}
+
+// Re-arms the title watcher and runs the title flow once, with the titling work.
+void TODLPluginRDS::ActualiserTitrage() {}
+
+// Shows the link state of the port indicator, with the port page.
+void TODLPluginRDS::ActualiserEtatLiaison() {}
+
+// Opens the serial port when it was open at the last run ("COM" "Etat"), with the port page.
+void TODLPluginRDS::AppliquerEtatPort() {}
+
+// Evaluates the announcement file, with the announcement work.
+void TODLPluginRDS::ActualiserAnnonce() {}
+
+// Applies the response-wait switch to the port page and saves the port settings, with the port page.
+void TODLPluginRDS::AppliquerDelaiDesactive() {}

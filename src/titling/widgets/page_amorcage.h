@@ -1,0 +1,10 @@
+#pragma once
+// Page "Commandes": free command lines sent on demand. Its controls come with the batch command work.
+
+#include "ui/widgets/page_panneau.h"
+
+class PageAmorcage : public PagePanneau {
+    Q_OBJECT
+public:
+    explicit PageAmorcage(QWidget* parent = nullptr);
+};

@@ -1,0 +1,5 @@
+#include "titling/widgets/page_annonce.h"
+
+PageAnnonce::PageAnnonce(QWidget* parent) : PagePanneau(parent) {
+    setObjectName("PageAnnonce");
+}

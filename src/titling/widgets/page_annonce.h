@@ -1,0 +1,10 @@
+#pragma once
+// Page "Annonce": the announcement file and its start and stop commands. Its controls come with the announcement work.
+
+#include "ui/widgets/page_panneau.h"
+
+class PageAnnonce : public PagePanneau {
+    Q_OBJECT
+public:
+    explicit PageAnnonce(QWidget* parent = nullptr);
+};

@@ -1,0 +1,5 @@
+#include "ui/widgets/page_intitule.h"
+
+PageIntitule::PageIntitule(QWidget* parent) : PagePanneau(parent) {
+    setObjectName("PageIntitule");
+}

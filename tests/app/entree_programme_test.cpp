@@ -1,0 +1,244 @@
+// The real program, started on the offscreen platform with private XDG folders: one instance per executable
+// path, the hand-off of a second start, settings written and restored, leftovers of a killed instance.
+// The program's diagnostic trail (ONDALINE_TRACE) shows what each process did.
+
+#include "app/dossier_donnees.h"
+#include "app/fichier_ini.h"
+#include "support/wait.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QSize>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+const QByteArray general = "G\xE9n\xE9ral";
+constexpr int deadlineMs = 20000;
+
+struct Lancement {
+    std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
+    QString trace;
+
+    QByteArray lines() const {
+        QFile file(trace);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    int count(const QByteArray& line) const { return int(lines().split('\n').count(line)); }
+    bool has(const QByteArray& line) const { return count(line) > 0; }
+    bool waitFor(const QByteArray& line, int times = 1) const {
+        return testsupport::waitUntil([&] { return count(line) >= times; }, deadlineMs);
+    }
+    bool endsWithZero() const {
+        if (process->state() != QProcess::NotRunning && !process->waitForFinished(deadlineMs)) return false;
+        return process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+    }
+};
+
+class EntreeProgrammeTest : public testing::Test {
+protected:
+    QTemporaryDir dir;
+    std::deque<Lancement> lances; // references stay valid as it grows
+
+    void SetUp() override {
+        for (const char* sub : {"config", "run", "data", "home"})
+            ASSERT_TRUE(QDir(dir.path()).mkdir(sub));
+        QFile::setPermissions(dir.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    void TearDown() override {
+        for (Lancement& l : lances) {
+            l.process->kill();
+            l.process->waitForFinished(deadlineMs);
+        }
+    }
+
+    QProcessEnvironment environment() const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
+        env.insert("XDG_RUNTIME_DIR", dir.filePath("run"));
+        env.insert("XDG_DATA_HOME", dir.filePath("data"));
+        env.insert("HOME", dir.filePath("home"));
+        return env;
+    }
+
+    Lancement& lancer(const QStringList& arguments = {}, const QString& programme = ONDALINE_PROGRAM) {
+        Lancement l;
+        l.trace = dir.filePath(QString("trace-%1").arg(lances.size()));
+        QProcessEnvironment env = environment();
+        env.insert("ONDALINE_TRACE", l.trace);
+        l.process->setProcessEnvironment(env);
+        l.process->start(programme, arguments);
+        EXPECT_TRUE(l.process->waitForStarted(deadlineMs));
+        lances.push_back(std::move(l));
+        return lances.back();
+    }
+
+    // The running instance of programme: started and waited for until its window is shown.
+    Lancement& instance(const QString& programme = ONDALINE_PROGRAM) {
+        Lancement& l = lancer({}, programme);
+        EXPECT_TRUE(l.waitFor("start sequence done"));
+        EXPECT_TRUE(testsupport::waitUntil([&] { return !screen(l).isEmpty(); }, deadlineMs));
+        return l;
+    }
+
+    static QSize screen(const Lancement& l) {
+        for (const QByteArray& line : l.lines().split('\n')) {
+            const QList<QByteArray> words = line.split(' ');
+            if (words.size() == 4 && words[0] == "shown") return QSize(words[2].toInt(), words[3].toInt());
+        }
+        return {};
+    }
+
+    QByteArray settingsPath(const QString& programme = ONDALINE_PROGRAM) const {
+        const QByteArray exe = QFile::encodeName(programme);
+        return QFile::encodeName(dir.filePath("config")) + "/Ondaline Plugin RDS/" + CodeInstallation(DossierDe(exe)) +
+               "/" + NomSansExtension(exe) + ".ini";
+    }
+    int stored(const QByteArray& key, const QString& programme = ONDALINE_PROGRAM) const {
+        return FichierIni(settingsPath(programme)).LireEntier(general, key, -999);
+    }
+
+    QString copyOfProgram() {
+        const QString copy = dir.filePath("copie/ondaline-plugin-rds");
+        EXPECT_TRUE(QDir().mkpath(dir.filePath("copie")));
+        EXPECT_TRUE(QFile::copy(ONDALINE_PROGRAM, copy));
+        QFile::setPermissions(copy, QFile::permissions(ONDALINE_PROGRAM));
+        return copy;
+    }
+
+    QStringList endpoints() const {
+        return QDir(dir.filePath("run/ondaline-plugin-rds.instances")).entryList({"*.sock"}, QDir::System);
+    }
+};
+
+TEST_F(EntreeProgrammeTest, SecondStartHandsItsRequestToTheRunningInstanceAndEnds) {
+    Lancement& premier = instance();
+    const QSize ecran = screen(premier);
+    // Shown centred with its design size, and that geometry written once the start was over.
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] {
+            return stored("Largeur") == 488 && stored("Hauteur") == 485 &&
+                   stored("Gauche") == (ecran.width() - 488) / 2 && stored("Haut") == (ecran.height() - 485) / 2;
+        },
+        deadlineMs));
+
+    // A foreign process connecting and staying silent is no obstacle.
+    ASSERT_EQ(endpoints().size(), 1);
+    const int silent = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const QByteArray socketPath =
+        QFile::encodeName(dir.filePath("run/ondaline-plugin-rds.instances/" + endpoints()[0]));
+    std::memcpy(addr.sun_path, socketPath.constData(), size_t(socketPath.size()));
+    ASSERT_EQ(::connect(silent, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+
+    struct Case {
+        QStringList arguments;
+        QByteArray received;
+    };
+    const Case cases[] = {
+        {{}, "handoff OK"},          {{"/U"}, "handoff UNINSTALL"}, {{"/u"}, "handoff UNINSTALL"},
+        {{"x", "/u"}, "handoff OK"}, {{"/n"}, "handoff OK"},
+    };
+    for (const Case& c : cases) {
+        const int before = premier.count(c.received);
+        Lancement& second = lancer(c.arguments);
+        ASSERT_TRUE(second.endsWithZero()) << c.arguments.join(' ').toStdString();
+        EXPECT_TRUE(premier.waitFor(c.received, before + 1)) << c.arguments.join(' ').toStdString();
+        EXPECT_FALSE(second.has("instance"));
+        EXPECT_TRUE(screen(second).isEmpty()) << "the second start showed a window";
+    }
+    ::close(silent);
+    EXPECT_EQ(premier.process->state(), QProcess::Running);
+}
+
+TEST_F(EntreeProgrammeTest, StoredGeometryIsRestoredClampedAndPagesAreNotRewrittenAtStart) {
+    ASSERT_TRUE(QDir().mkpath(QFile::decodeName(DossierDe(settingsPath()))));
+    FichierIni reglages(settingsPath());
+    reglages.EcrireEntier(general, "Largeur", 100000);
+    reglages.EcrireEntier(general, "Hauteur", -40);
+    reglages.EcrireEntier(general, "Gauche", 12);
+    reglages.EcrireEntier(general, "Haut", 34);
+    reglages.EcrireEntier(general, "Onglet RDS", 9);
+    reglages.EcrireTexte(general, "Onglet", "trois");
+
+    Lancement& l = instance();
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] { return stored("Largeur") == screen(l).width() && stored("Hauteur") == 485; }, deadlineMs));
+    EXPECT_EQ(stored("Gauche"), 12);
+    EXPECT_EQ(stored("Haut"), 34);
+    EXPECT_EQ(stored("Onglet RDS"), 9);
+    EXPECT_EQ(FichierIni(settingsPath()).LireTexte(general, "Onglet"), "trois");
+}
+
+TEST_F(EntreeProgrammeTest, CopyInAnotherFolderRunsAsItsOwnInstance) {
+    Lancement& original = instance();
+    const QString copy = copyOfProgram();
+    Lancement& copie = instance(copy);
+    EXPECT_EQ(original.count("handoff OK"), 0);
+    EXPECT_NE(settingsPath(copy), settingsPath());
+    EXPECT_TRUE(testsupport::waitUntil([&] { return stored("Largeur", copy) == 488; }, deadlineMs));
+
+    // Starting either again reaches its own running instance.
+    ASSERT_TRUE(lancer({}, copy).endsWithZero());
+    EXPECT_TRUE(copie.waitFor("handoff OK"));
+    EXPECT_EQ(original.count("handoff OK"), 0);
+    ASSERT_TRUE(lancer({}).endsWithZero());
+    EXPECT_TRUE(original.waitFor("handoff OK"));
+    EXPECT_EQ(copie.count("handoff OK"), 1);
+}
+
+TEST_F(EntreeProgrammeTest, KilledInstanceLeftoversDoNotBlockTheNextStarts) {
+    Lancement& tue = instance();
+    const QStringList left = endpoints();
+    ASSERT_EQ(left.size(), 1);
+    tue.process->kill();
+    ASSERT_TRUE(tue.process->waitForFinished(deadlineMs));
+    ASSERT_EQ(endpoints(), left); // the killed process could not clean up
+
+    Lancement& suivant = instance();
+    ASSERT_TRUE(lancer({}).endsWithZero());
+    EXPECT_TRUE(suivant.waitFor("handoff OK"));
+    EXPECT_FALSE(endpoints().contains(left[0]));
+}
+
+TEST_F(EntreeProgrammeTest, UninstallWithoutRunningInstanceEndsWithoutWindowOrChange) {
+    Lancement& l = lancer({"/U"});
+    EXPECT_TRUE(l.endsWithZero());
+    EXPECT_FALSE(l.has("instance"));
+    EXPECT_TRUE(screen(l).isEmpty());
+    EXPECT_FALSE(QDir(dir.filePath("config/Ondaline Plugin RDS")).exists());
+}
+
+TEST_F(EntreeProgrammeTest, RacingStartsMakeExactlyOneInstance) {
+    for (int round = 0; round < 3; ++round) {
+        Lancement& a = lancer();
+        Lancement& b = lancer();
+        Lancement* ended = nullptr;
+        ASSERT_TRUE(testsupport::waitUntil(
+            [&] {
+                for (Lancement* l : {&a, &b})
+                    if (l->process->state() == QProcess::NotRunning) ended = l;
+                return ended != nullptr;
+            },
+            deadlineMs));
+        Lancement& survivor = ended == &a ? b : a;
+        EXPECT_TRUE(ended->endsWithZero());
+        EXPECT_TRUE(ended->has("handoff sent OK")) << ended->lines().constData() << "--\n"
+                                                   << survivor.lines().constData();
+        EXPECT_TRUE(survivor.waitFor("handoff OK"));
+        EXPECT_TRUE(survivor.has("instance"));
+        EXPECT_EQ(survivor.process->state(), QProcess::Running);
+        survivor.process->kill();
+        survivor.process->waitForFinished(deadlineMs);
+    }
+}
+
+} // namespace
