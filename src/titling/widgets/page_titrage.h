@@ -1,10 +1,65 @@
 #pragma once
-// Page "Titrage": the title source, prefix and options, the current title. Its controls come with the titling work.
+// Page "Titrage": the title source, the prefix, the four normaliser options and the current title. The page
+// only binds its controls to the titling flow (TTitrage), which holds the values and does the work.
 
 #include "ui/widgets/page_panneau.h"
+
+#include <QByteArray>
+
+#include <functional>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TTitrage;
+struct Libelle;
+struct OptionsTitrage;
 
 class PageTitrage : public PagePanneau {
     Q_OBJECT
 public:
     explicit PageTitrage(QWidget* parent = nullptr);
+
+    // Binds the controls to titrage (once); titrage must outlive the page.
+    void Lier(TTitrage& titrage);
+
+    // The "..." button: the dialog, then the chosen path added and selected, or the selection cleared on
+    // cancel; then the settings handler.
+    void Titrage_Source_SourceClick();
+
+    // The file dialog OpenDialog2: the chosen path as file-system bytes, nothing when cancelled. Tests put a
+    // function of their own here.
+    std::function<std::optional<QByteArray>(QWidget* parent)> OpenDialog2;
+
+    QLabel* Titrage_Source_Label;
+    QComboBox* Titrage_Source;
+    QPushButton* Titrage_Source_Source;
+    QCheckBox* Titrage_Option1;
+    QCheckBox* Titrage_Option2;
+    QCheckBox* Titrage_Option3;
+    QCheckBox* Titrage_Option4;
+    QLabel* Titrage_Prefixe_Label;
+    QLineEdit* Titrage_Prefixe;
+    QLabel* Titre_Courant_Label;
+    QLabel* Titre_Courant;
+
+private:
+    void CreerControles();
+    void MontrerSources();
+    void MontrerPrefixe(const QByteArray& prefixe);
+    void MontrerOptions(const OptionsTitrage& options);
+    void MontrerTitreCourant(const Libelle& titre);
+    void OptionClick();
+
+    TTitrage* titrage_ = nullptr;
 };
+
+// The dialog of the "..." button as the program shows it.
+std::optional<QByteArray> DialogueSourceTitrage(QWidget* parent);
+
+// What a label shows for a caption in the window's label form: "&&" shows one "&", a lone "&" marks a
+// shortcut letter and is not shown.
+QString TexteLibelle(const QByteArray& caption);

@@ -1,0 +1,165 @@
+#include "titling/titrage.h"
+
+#include "app/desinstallation.h"
+#include "app/erreurs.h"
+#include "app/fichier_ini.h"
+#include "app/texte.h"
+#include "platform/text_file.h"
+#include "serial/com_port.h"
+#include "titling/lecture_titre.h"
+#include "titling/normaliser.h"
+#include "titling/options_surveillance.h"
+
+#include <algorithm>
+
+namespace {
+
+const QByteArray kIndefini = "(ind\xE9"
+                             "fini)";
+
+bool moinsQue(const QByteArray& a, const QByteArray& b) {
+    return texte::compareNoCase(a, b) < 0;
+}
+
+} // namespace
+
+QByteArray NomCommande(const QByteArray& modele) {
+    QByteArray nom = texte::trimmed(modele);
+    if (nom.endsWith('=')) nom.chop(1);
+    return nom;
+}
+
+TTitrage::TTitrage(const TCustomComPort& port, Envoi ajouterEnvoi, FichierIni& reglages, QObject* parent)
+    : QObject(parent), port_(port), ajouterEnvoi_(std::move(ajouterEnvoi)), reglages_(reglages) {
+    NotificationODL.setOptions(OptionsSurveillanceFenetre);
+    connect(&NotificationODL, &TFileNotification::OnChanged, this,
+            [this](TFileNotification*) { guarded([this] { NotificationODLChanged(); }); });
+    Scrute.setSousDossier(true);
+    Scrute.setMaxPenetration(1);
+    connect(&Scrute, &TScruteDossier::OnFichier, this, &TTitrage::ScruteFichier);
+}
+
+TTitrage::~TTitrage() {
+    NotificationODL.Stop();
+}
+
+int TTitrage::AjouterSource(const QByteArray& chemin) {
+    const auto pareil = [&](const QByteArray& entree) { return texte::equalNoCase(entree, chemin); };
+    const auto trouve = std::find_if(sources_.cbegin(), sources_.cend(), pareil);
+    if (trouve != sources_.cend()) return int(trouve - sources_.cbegin());
+    const auto place = std::upper_bound(sources_.cbegin(), sources_.cend(), chemin, moinsQue);
+    const int index = int(place - sources_.cbegin());
+    sources_.insert(index, chemin);
+    emit sourcesChanged();
+    return index;
+}
+
+void TTitrage::SelectionnerSource(int index) {
+    const QByteArray choisie = index >= 0 && index < sources_.size() ? sources_.at(index) : QByteArray();
+    if (choisie == source_) return;
+    source_ = choisie;
+    emit sourcesChanged();
+}
+
+void TTitrage::setPrefixe(const QByteArray& prefixe) {
+    if (prefixe == prefixe_) return;
+    prefixe_ = prefixe;
+    emit prefixeChanged(prefixe_);
+}
+
+void TTitrage::setOptions(const OptionsTitrage& options) {
+    if (options == options_) return;
+    options_ = options;
+    emit optionsChanged(options_);
+}
+
+void TTitrage::setCommande(const QByteArray& commande) {
+    if (commande == commande_) return;
+    commande_ = commande;
+    emit commandeChanged(commande_);
+}
+
+void TTitrage::ActualiserTitrage() {
+    if (texte::equalNoCase(NotificationODL.FileName(), source_)) {
+        NotificationODLChanged();
+        return;
+    }
+    NotificationODL.Stop();
+    NotificationODL.setFileName(source_);
+    NotificationODLChanged();
+    NotificationODL.Start();
+}
+
+void TTitrage::NotificationODLChanged() {
+    const LectureTitre lecture = LireTitre(source_);
+    const QByteArray normalise = Normaliser(lecture.titre);
+    if (lecture.existe)
+        montrerTitreCourant({texte::doubleAmpersands(normalise), LabelStyle::BoldItalic});
+    else
+        montrerTitreCourant({kIndefini, LabelStyle::Italic});
+    Envoyer(lecture.titre, normalise);
+}
+
+// The sending steps: nothing at all unless the link is up, a command name is set and no announcement holds
+// the encoder; a title at which the trigger text has just appeared may be withheld.
+void TTitrage::Envoyer(const QByteArray& titreBrut, const QByteArray& normalise) {
+    const QByteArray nom = NomCommande();
+    if (!port_.Connected() || nom.isEmpty() || AnnonceActive()) return;
+    if (VerifierEvenement(titreBrut) && PasTitrer()) return;
+    ajouterEnvoi_(nom + '=' + normalise, AnswerTarget::None);
+    MontrerTitreTransmis(normalise);
+    if (!DelaiDesactive()) ajouterEnvoi_(nom + '?', AnswerTarget::Com_PS);
+}
+
+void TTitrage::Com_CommandeChange() {
+    if (ChargementEnCours() || DesinstallationEnCours) return;
+    reglages_.EcrireTexteProtege("COM", "Commande", commande_);
+    reglages_.EcrireTexte("Titrage", "Source", source_);
+    reglages_.EcrireTexteProtege("Titrage", "Prefixe", prefixe_);
+    reglages_.EcrireBooleen("Titrage", "Majuscules", options_.Majuscules);
+    reglages_.EcrireBooleen("Titrage", "Accents", options_.Accents);
+    reglages_.EcrireBooleen("Titrage", "Nettoyer", options_.Nettoyer);
+    reglages_.EcrireBooleen("Titrage", "Tronquer", options_.Tronquer);
+    ActualiserTitrage();
+}
+
+void TTitrage::ScruteFichier(TScruteDossier*, const QByteArray& Nom) {
+    AjouterSource(Nom);
+}
+
+void TTitrage::ScruterSources(const QByteArray& dossierApplication) {
+    const QByteArray dossier = dossierApplication + "Ondaline";
+    if (platform::fileKind(dossier) != platform::FileKind::Folder) return;
+    Scrute.setDossier(dossier);
+    Scrute.setFiltre("Ondaline.txt");
+    Scrute.Execute();
+}
+
+void TTitrage::RestaurerSource(const FichierIni& fichier) {
+    const QByteArray source = fichier.LireTexte("Titrage", "Source");
+    if (!source.isEmpty()) SelectionnerSource(AjouterSource(source));
+}
+
+void TTitrage::RestaurerCommande(const FichierIni& fichier) {
+    setCommande(fichier.LireTexteProtege("COM", "Commande", "PS_TEXT"));
+}
+
+void TTitrage::RestaurerPrefixeEtOptions(const FichierIni& fichier) {
+    setPrefixe(fichier.LireTexteProtege("Titrage", "Prefixe"));
+    setOptions({fichier.LireBooleen("Titrage", "Majuscules", true), fichier.LireBooleen("Titrage", "Accents", true),
+                fichier.LireBooleen("Titrage", "Nettoyer", true), fichier.LireBooleen("Titrage", "Tronquer", true)});
+}
+
+QByteArray TTitrage::Normaliser(const QByteArray& texte) const {
+    return NormaliserTitre(prefixe_ + texte, options_.Majuscules, options_.Accents, options_.Nettoyer,
+                           options_.Tronquer);
+}
+
+void TTitrage::MontrerTitreTransmis(const QByteArray& normalise) {
+    emit comTextChanged({texte::doubleAmpersands(normalise), LabelStyle::BoldItalic});
+}
+
+void TTitrage::montrerTitreCourant(const Libelle& titre) {
+    titreCourant_ = titre;
+    emit titreCourantChanged(titreCourant_);
+}

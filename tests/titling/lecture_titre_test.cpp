@@ -1,0 +1,124 @@
+// The title file reader on real files: which bytes make the first line, and that nothing a title file can be
+// turned into (folder, FIFO, unreadable, huge, binary) blocks or fails.
+
+#include "titling/lecture_titre.h"
+
+#include "support/files.h"
+#include "support/table.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using testsupport::operator<<;
+
+struct LineRow {
+    std::string name;
+    QByteArray contents;
+    QByteArray firstLine;
+};
+
+class FirstLineTest : public ::testing::TestWithParam<LineRow> {};
+
+TEST_P(FirstLineTest, ReadsTheFirstLine) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray path = QFile::encodeName(dir.path()) + "/Ondaline.txt";
+    ASSERT_TRUE(testsupport::writeBytes(path, GetParam().contents));
+    const LectureTitre lecture = LireTitre(path);
+    EXPECT_TRUE(lecture.existe);
+    EXPECT_EQ(lecture.titre, GetParam().firstLine);
+}
+
+// Long enough to cross the reader's chunks, with the line end just after a chunk boundary.
+QByteArray longLine(qsizetype size) {
+    return QByteArray(size, 'x');
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TitleFile, FirstLineTest,
+    ::testing::Values(
+        LineRow{"CrLf", "No\xEBl \xE0 Paris\r\nSecond\r\n", "No\xEBl \xE0 Paris"},
+        LineRow{"Lf", "No\xEBl \xE0 Paris\nSecond\n", "No\xEBl \xE0 Paris"},
+        LineRow{"NoLineEnd", "No\xEBl \xE0 Paris", "No\xEBl \xE0 Paris"},
+        LineRow{"LoneCrDropped", "Rock\rRoll\nSecond", "RockRoll"}, LineRow{"CrCrLf", "Title\r\r\nSecond", "Title"},
+        LineRow{"EndOfFileMark",
+                "Title\x1A"
+                "After\r\n",
+                "Title"},
+        LineRow{"EndOfFileMarkFirst", "\x1ATitle\r\n", ""}, LineRow{"Empty", "", ""},
+        LineRow{"EmptyFirstLine", "\r\nSecond\r\n", ""}, LineRow{"NotTrimmed", "  Title \t\r\n", "  Title \t"},
+        LineRow{"BinaryBytes", QByteArray("A\0B\x01\xFF\x7F\x80", 7) + "\nZ", QByteArray("A\0B\x01\xFF\x7F\x80", 7)},
+        LineRow{"LongerThanAChunk", longLine(10000) + "\r\nSecond", longLine(10000)},
+        LineRow{"LineEndOnAChunkBoundary", longLine(4096) + "\nSecond", longLine(4096)},
+        LineRow{"CrLfAcrossAChunkBoundary", longLine(4095) + "\r\nSecond", longLine(4095)}),
+    testsupport::rowName<LineRow>);
+
+class TitleSourceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        folder_ = QFile::encodeName(dir_.path());
+    }
+    QTemporaryDir dir_;
+    QByteArray folder_;
+};
+
+TEST_F(TitleSourceTest, AFileTenMebibytesLongWithoutLineEndIsReadWhole) {
+    const QByteArray path = folder_ + "/big.txt";
+    const QByteArray contents(10 * 1024 * 1024, 'A');
+    ASSERT_TRUE(testsupport::writeBytes(path, contents));
+    const LectureTitre lecture = LireTitre(path);
+    EXPECT_TRUE(lecture.existe);
+    EXPECT_EQ(lecture.titre.size(), contents.size());
+}
+
+TEST_F(TitleSourceTest, SourcesThatAreNotReadableFilesGiveAnEmptyTitleWithoutBlocking) {
+    struct Row {
+        const char* name;
+        QByteArray path;
+        bool exists;
+    };
+    const QByteArray fifo = folder_ + "/fifo.txt";
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0644), 0);
+    const QByteArray folder = folder_ + "/Ondaline.txt";
+    ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+    const QByteArray dangling = folder_ + "/dangling.txt";
+    ASSERT_EQ(::symlink("nowhere.txt", dangling.constData()), 0);
+    const Row rows[] = {
+        {"missing", folder_ + "/missing.txt", false},
+        {"empty path", "", false},
+        {"folder", folder, false},
+        {"dangling link", dangling, false},
+        {"FIFO without writer", fifo, true},
+        {"character device", "/dev/zero", true},
+    };
+    for (const Row& row : rows) {
+        const LectureTitre lecture = LireTitre(row.path);
+        EXPECT_EQ(lecture.existe, row.exists) << row.name;
+        EXPECT_TRUE(lecture.titre.isEmpty()) << row.name;
+    }
+}
+
+TEST_F(TitleSourceTest, AnUnreadableFileExistsAndGivesAnEmptyTitle) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads files whatever their mode";
+    const QByteArray path = folder_ + "/locked.txt";
+    ASSERT_TRUE(testsupport::writeBytes(path, "Secret\r\n"));
+    ASSERT_EQ(::chmod(path.constData(), 0), 0);
+    const LectureTitre lecture = LireTitre(path);
+    EXPECT_TRUE(lecture.existe);
+    EXPECT_TRUE(lecture.titre.isEmpty());
+}
+
+TEST_F(TitleSourceTest, PathsWithSpacesQuotesAndNonAsciiBytesAreReadAsTheyStand) {
+    const QByteArray path = folder_ + "/Mes titres \"\xE9t\xE9\" 'live' \xFF.txt";
+    ASSERT_TRUE(testsupport::writeBytes(path, "Title\r\n"));
+    EXPECT_EQ(LireTitre(path).titre, "Title");
+}
+
+} // namespace

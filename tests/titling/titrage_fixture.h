@@ -1,0 +1,117 @@
+#pragma once
+// The titling flow wired as in the main window: a real serial port on a pseudo-terminal with the encoder
+// simulator on the other end, the real send queue, a settings file in a temporary folder and title files
+// written there.
+
+#include "app/desinstallation.h"
+#include "app/erreurs.h"
+#include "app/fichier_ini.h"
+#include "encoder_simulator.h"
+#include "serial/com_port.h"
+#include "serial/file_envoi.h"
+#include "support/files.h"
+#include "support/wait.h"
+#include "titling/titrage.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <vector>
+
+namespace testsupport {
+
+struct Queued {
+    QByteArray text;
+    AnswerTarget destination;
+    bool operator==(const Queued&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const Queued& q) {
+    return out << '"' << q.text.constData() << "\" -> " << int(q.destination);
+}
+
+// Lets events run for a while; used only to show that something does NOT happen.
+inline void processEventsFor(int ms) {
+    const QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+}
+
+// Gives a file a last-write time far in the past, so that any later write surely changes it.
+inline void ageFile(const QByteArray& path) {
+    const timespec times[2] = {{978307200, 0}, {978307200, 0}}; // 2001-01-01
+    ASSERT_EQ(utimensat(AT_FDCWD, path.constData(), times, 0), 0);
+}
+
+class TitrageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        folder = QFile::encodeName(dir.path());
+        reglages = FichierIni(folder + "/settings.ini");
+        ASSERT_TRUE(sim.start()) << sim.errorString().constData();
+        port.SetPort(sim.slavePath());
+        titrage.DelaiDesactive = [this] { return delaiOff; };
+        setApplicationErrorHandler([this](const AppError& e) { errors.append(e.Message()); });
+    }
+    void TearDown() override {
+        setApplicationErrorHandler({});
+        DesinstallationEnCours = false;
+        EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').constData();
+    }
+
+    QByteArray path(const QByteArray& name) const { return folder + '/' + name; }
+
+    // Selects file as the title source (added to the list first) and arms the flow on it.
+    void armOn(const QByteArray& file) {
+        titrage.SelectionnerSource(titrage.AjouterSource(file));
+        titrage.ActualiserTitrage();
+    }
+
+    // Texts of the lines the encoder received.
+    QByteArrayList received() const {
+        QByteArrayList lines;
+        for (const EncoderSimulator::ReceivedLine& line : sim.receivedLines())
+            lines.append(line.text);
+        return lines;
+    }
+
+    // Waits, running the window's events (the queue sends from its timer), until the encoder received count
+    // lines and the queue is empty again.
+    bool encoderGot(int count) {
+        return waitUntil([&] { return sim.receivedLines().size() >= count && queue.isEmpty(); });
+    }
+
+    // Forgets what was queued and received so far, once the queue has drained.
+    void forgetSoFar() {
+        ASSERT_TRUE(waitUntil([&] { return queue.isEmpty(); }));
+        queued.clear();
+        sim.clearReceived();
+    }
+
+    QTemporaryDir dir;
+    QByteArray folder;
+    FichierIni reglages{QByteArray()};
+    EncoderSimulator sim;
+    TComPort port;
+    bool delaiOff = false;
+    SendQueue queue{port, [this] { return SendSettings{0, 50, delaiOff}; }};
+    std::vector<Queued> queued;
+    TTitrage titrage{port,
+                     [this](const QByteArray& text, AnswerTarget destination) {
+                         queued.push_back({text, destination});
+                         queue.AjouterEnvoi(text, destination);
+                     },
+                     reglages};
+    QByteArrayList errors;
+};
+
+} // namespace testsupport
