@@ -41,6 +41,9 @@ QVBoxLayout* remplir(QWidget* parent, QWidget* enfant) {
 
 TODLPluginRDS::TODLPluginRDS(QByteArray premierArgument, QWidget* parent)
     : QWidget(parent), Reglages(QByteArray()), FileEnvoi(ComPort1, [this] { return ReglagesEnvoi; }),
+      Titrage(
+          ComPort1, [this](const QByteArray& texte, AnswerTarget destination) { AjouterEnvoi(texte, destination); },
+          Reglages),
       premierArgument_(std::move(premierArgument)), general_(Reglages, Drapeaux) {
     setObjectName("ODLPluginRDS");
     setGeometry(302, 328, 488, 485);
@@ -52,6 +55,7 @@ TODLPluginRDS::TODLPluginRDS(QByteArray premierArgument, QWidget* parent)
     setFont(police);
     PreparerPort();
     CreerPages();
+    PreparerTitrage();
     connect(&PIcone, &TPiconeBarreTache::MontrerApplicationDemandee, this, &TODLPluginRDS::MontrerFenetre);
     connect(qApp, &QGuiApplication::commitDataRequest, this,
             [this](QSessionManager&) { guarded([this] { WMQueryEndSession(); }); });
@@ -191,6 +195,16 @@ void TODLPluginRDS::PreparerPort() {
     ComPort1.Parity().SetCheck(true);
     ComPort1.SetEvents(TComEvents());
     Drapeaux.LierMarque(ComPort1.Tag);
+}
+
+void TODLPluginRDS::PreparerTitrage() {
+    Titrage.ChargementEnCours = [this] { return Drapeaux.ChargementEnCours(); };
+    Titrage.DelaiDesactive = [this] { return ReglagesEnvoi.responseWaitOff; };
+    pageTitrage->Lier(Titrage);
+}
+
+void TODLPluginRDS::ActualiserTitrage() {
+    Titrage.ActualiserTitrage();
 }
 
 void TODLPluginRDS::AjouterEnvoi(const QByteArray& texte, AnswerTarget destination) {

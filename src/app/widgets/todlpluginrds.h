@@ -9,6 +9,7 @@
 #include "app/sequence_demarrage.h"
 #include "serial/com_port.h"
 #include "serial/file_envoi.h"
+#include "titling/titrage.h"
 #include "ui/picone.h"
 
 #include <QWidget>
@@ -63,9 +64,13 @@ public:
     // The port page's send delay, response time-out and "Délai OFF", read by the queue at each use.
     SendSettings ReglagesEnvoi;
     SendQueue FileEnvoi;
+    // The titling flow: title source, watcher NotificationODL, prefix, options, command template.
+    TTitrage Titrage;
 
     // Every command for the encoder goes through here.
     void AjouterEnvoi(const QByteArray& texte, AnswerTarget destination);
+    // Re-arms the title watcher on the selected source and runs the title flow once.
+    void ActualiserTitrage();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -77,6 +82,7 @@ protected:
 private:
     void CreerPages();
     void PreparerPort();
+    void PreparerTitrage();
     void SelectionnerPage(DrawnTabWidget* classeur, int index);
     void MontrerFenetre();
 
@@ -100,7 +106,6 @@ private:
     void RestaurerGeometrieEtPages();
     void RestaurerSourceTitre();
     void RestaurerReglagesControles();
-    void ActualiserTitrage();
     void ActualiserEtatLiaison();
     void AppliquerEtatPort();
     void ActualiserAnnonce();

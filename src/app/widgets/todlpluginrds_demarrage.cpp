@@ -80,7 +80,9 @@ void TODLPluginRDS::PreparerDonnees() {
 }
 
 // The folder scanner lists the host's title files found under the application-data folder.
-void TODLPluginRDS::ScruterSourcesTitre() {}
+void TODLPluginRDS::ScruterSourcesTitre() {
+    Titrage.ScruterSources(DossierSpecial(26));
+}
 
 // The announcement state is reset with the announcement work.
 void TODLPluginRDS::ReinitialiserAnnonceEtFile() {
@@ -118,16 +120,20 @@ void TODLPluginRDS::RestaurerGeometrieEtPages() {
     SelectionnerPage(ClasseurRDS, RestaurerOngletRDS(Reglages, ongletsVisibles(ClasseurRDS)));
 }
 
-// "Titrage" "Source": added to the title-source list and selected, with the titling page.
-void TODLPluginRDS::RestaurerSourceTitre() {}
+// "Titrage" "Source": added to the title-source list and selected.
+void TODLPluginRDS::RestaurerSourceTitre() {
+    Titrage.RestaurerSource(Reglages);
+}
 
 // With each page, in this order: stream name; batch, opening and closing commands; trigger text and the
 // "do not send titles" option; command template; the port settings (after removing "Custom" from the speed
 // list), delay, response time-out and its switch; announcement file and commands; title prefix and options.
-void TODLPluginRDS::RestaurerReglagesControles() {}
-
-// Re-arms the title watcher and runs the title flow once, with the titling work.
-void TODLPluginRDS::ActualiserTitrage() {}
+void TODLPluginRDS::RestaurerReglagesControles() {
+    // Stream name, the three command lists, trigger text and its option: with their pages.
+    Titrage.RestaurerCommande(Reglages);
+    // Port settings, delay, response time-out and its switch, announcement file and commands: with their pages.
+    Titrage.RestaurerPrefixeEtOptions(Reglages);
+}
 
 // Shows the link state of the port indicator, with the port page.
 void TODLPluginRDS::ActualiserEtatLiaison() {}

@@ -3,6 +3,7 @@
 #include "app/cp1252.h"
 #include "app/erreurs.h"
 #include "titling/titrage.h"
+#include "ui/widgets/legende.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,20 +35,6 @@ QLabel* libelle(const char* nom, const QByteArray& texte) {
 }
 
 } // namespace
-
-QString TexteLibelle(const QByteArray& caption) {
-    QByteArray montre;
-    montre.reserve(caption.size());
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption.at(i) != '&') {
-            montre.append(caption.at(i));
-        } else if (i + 1 < caption.size() && caption.at(i + 1) == '&') {
-            montre.append('&');
-            ++i;
-        }
-    }
-    return ui(montre);
-}
 
 std::optional<QByteArray> DialogueSourceTitrage(QWidget* parent) {
     QFileDialog dialogue(parent, ui("S\xE9lection du fichier de titrage Ondaline"));
@@ -195,5 +182,5 @@ void PageTitrage::MontrerTitreCourant(const Libelle& titre) {
     police.setItalic(true);
     police.setBold(titre.style == LabelStyle::BoldItalic);
     Titre_Courant->setFont(police);
-    Titre_Courant->setText(TexteLibelle(titre.caption));
+    DefinirLegende(Titre_Courant, titre.caption);
 }

@@ -59,7 +59,3 @@ private:
 
 // The dialog of the "..." button as the program shows it.
 std::optional<QByteArray> DialogueSourceTitrage(QWidget* parent);
-
-// What a label shows for a caption in the window's label form: "&&" shows one "&", a lone "&" marks a
-// shortcut letter and is not shown.
-QString TexteLibelle(const QByteArray& caption);
