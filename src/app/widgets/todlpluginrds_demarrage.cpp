@@ -141,7 +141,8 @@ void TODLPluginRDS::ActualiserEtatLiaison() {}
 // Opens the serial port when it was open at the last run ("COM" "Etat"), with the port page.
 void TODLPluginRDS::AppliquerEtatPort() {}
 
-// Evaluates the announcement file, with the announcement work.
+// Evaluates the announcement file, with the announcement work. Its watcher NotificationAnnonce takes the
+// same change options as the title watcher, OptionsSurveillanceFenetre (titling/options_surveillance.h).
 void TODLPluginRDS::ActualiserAnnonce() {}
 
 // Applies the response-wait switch to the port page and saves the port settings, with the port page.
