@@ -19,6 +19,10 @@ SendQueue::SendQueue(TCustomComPort& port, std::function<SendSettings()> setting
 }
 
 SendQueue::~SendQueue() {
+    Vider();
+}
+
+void SendQueue::Vider() {
     HorlogeDelai.stop();
     FileEnvoi.clear();
 }

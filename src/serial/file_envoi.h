@@ -63,6 +63,9 @@ public:
 
     void setSink(AnswerSink* sink) { sink_ = sink; }
 
+    // Drops every queued command and stops the timer (the window's creation and destruction).
+    void Vider();
+
     // Shows answer at destination by the rule of the window's controls (cut at a zero byte; labels get the
     // caption with doubled ampersands, the answer box the text itself).
     static void deliver(AnswerSink& sink, AnswerTarget destination, const QByteArray& answer);

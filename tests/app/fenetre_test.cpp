@@ -141,7 +141,7 @@ TEST_F(FenetreTest, FrameAndPagesAsDesigned) {
     EXPECT_TRUE(fenetre->Classeur->drawnTabBar()->ownerDrawn());
     EXPECT_TRUE(fenetre->ClasseurRDS->drawnTabBar()->ownerDrawn());
     EXPECT_FALSE(fenetre->Drapeaux.DemarrageEnCours);
-    EXPECT_FALSE(fenetre->Drapeaux.ChargementEnCours);
+    EXPECT_FALSE(fenetre->Drapeaux.ChargementEnCours());
     EXPECT_TRUE(fenetre->PIcone.GrandeIconeVisible);
 
     // Only the width can change.

@@ -40,8 +40,8 @@ QVBoxLayout* remplir(QWidget* parent, QWidget* enfant) {
 } // namespace
 
 TODLPluginRDS::TODLPluginRDS(QByteArray premierArgument, QWidget* parent)
-    : QWidget(parent), Reglages(QByteArray()), premierArgument_(std::move(premierArgument)),
-      general_(Reglages, Drapeaux) {
+    : QWidget(parent), Reglages(QByteArray()), FileEnvoi(ComPort1, [this] { return ReglagesEnvoi; }),
+      premierArgument_(std::move(premierArgument)), general_(Reglages, Drapeaux) {
     setObjectName("ODLPluginRDS");
     setGeometry(302, 328, 488, 485);
     setMinimumWidth(480);
@@ -50,6 +50,7 @@ TODLPluginRDS::TODLPluginRDS(QByteArray premierArgument, QWidget* parent)
     QFont police("Tahoma");
     police.setPixelSize(13);
     setFont(police);
+    PreparerPort();
     CreerPages();
     connect(&PIcone, &TPiconeBarreTache::MontrerApplicationDemandee, this, &TODLPluginRDS::MontrerFenetre);
     connect(qApp, &QGuiApplication::commitDataRequest, this,
@@ -179,8 +180,21 @@ void TODLPluginRDS::FormClose() {
 }
 
 void TODLPluginRDS::FormDestroy() {
-    // The window's timers and the send queue are stopped and emptied here once they exist.
+    // Queued commands are lost; the port is closed when it is released, and that closing is not saved.
+    FileEnvoi.Vider();
     setApplicationErrorHandler({});
+}
+
+// The window's values for its port: parity checking on and no event watching; its busy mark (Tag) is the
+// window's ChargementEnCours.
+void TODLPluginRDS::PreparerPort() {
+    ComPort1.Parity().SetCheck(true);
+    ComPort1.SetEvents(TComEvents());
+    Drapeaux.LierMarque(ComPort1.Tag);
+}
+
+void TODLPluginRDS::AjouterEnvoi(const QByteArray& texte, AnswerTarget destination) {
+    FileEnvoi.AjouterEnvoi(texte, destination);
 }
 
 // Qt reports one position change of the system as several events (show, move, resize): they are written

@@ -7,6 +7,8 @@
 #include "app/fichier_ini.h"
 #include "app/reglages_fenetre.h"
 #include "app/sequence_demarrage.h"
+#include "serial/com_port.h"
+#include "serial/file_envoi.h"
 #include "ui/picone.h"
 
 #include <QWidget>
@@ -53,10 +55,17 @@ public:
     PageIntitule* pageIntitule;
     APropos* aPropos;
 
-    // Components and flags.
+    // Components and flags. The port outlives the queue that sends through it.
     TPiconeBarreTache PIcone;
     DrapeauxFenetre Drapeaux;
     FichierIni Reglages;
+    TComPort ComPort1;
+    // The port page's send delay, response time-out and "Délai OFF", read by the queue at each use.
+    SendSettings ReglagesEnvoi;
+    SendQueue FileEnvoi;
+
+    // Every command for the encoder goes through here.
+    void AjouterEnvoi(const QByteArray& texte, AnswerTarget destination);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -67,6 +76,7 @@ protected:
 
 private:
     void CreerPages();
+    void PreparerPort();
     void SelectionnerPage(DrawnTabWidget* classeur, int index);
     void MontrerFenetre();
 

@@ -82,8 +82,10 @@ void TODLPluginRDS::PreparerDonnees() {
 // The folder scanner lists the host's title files found under the application-data folder.
 void TODLPluginRDS::ScruterSourcesTitre() {}
 
-// The announcement state is reset and the send queue emptied once both exist.
-void TODLPluginRDS::ReinitialiserAnnonceEtFile() {}
+// The announcement state is reset with the announcement work.
+void TODLPluginRDS::ReinitialiserAnnonceEtFile() {
+    FileEnvoi.Vider();
+}
 
 // Qt paints every widget double-buffered already.
 void TODLPluginRDS::PremieresPages() {
@@ -102,9 +104,9 @@ void TODLPluginRDS::EnregistrerInstallation() {}
 void TODLPluginRDS::RestaurerReglages() {
     RestaurerGeometrieEtPages();
     RestaurerSourceTitre();
-    Drapeaux.ChargementEnCours = true;
+    Drapeaux.SetChargementEnCours(true);
     RestaurerReglagesControles();
-    Drapeaux.ChargementEnCours = false;
+    Drapeaux.SetChargementEnCours(false);
 }
 
 void TODLPluginRDS::RestaurerGeometrieEtPages() {
