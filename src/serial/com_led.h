@@ -6,14 +6,13 @@
 // call back here, which stores the state, runs OnChange and lets pending events run before returning (so
 // queued commands may be exchanged at that point). Writing State while bound raises EComPort code 19.
 
+#include "serial/com_port.h"
+
 #include <QObject>
 #include <QPointer>
 
 #include <functional>
 #include <memory>
-
-class TCustomComPort;
-struct TComLink;
 
 enum TLedKind { lkRedLight, lkGreenLight, lkBlueLight, lkYellowLight, lkPurpleLight, lkBulb, lkCustom };
 enum TComLedSignal { lsConn, lsCTS, lsDSR, lsRLSD, lsRing, lsRx, lsTx };

@@ -8,14 +8,14 @@
 
 #include "serial/com_types.h"
 
+#include "serial/com_port.h"
 #include <QByteArray>
 #include <QByteArrayList>
+
 #include <QObject>
 #include <QPointer>
 
 #include <functional>
-
-class TCustomComPort;
 
 enum TComProperty { cpNone, cpPort, cpBaudRate, cpDataBits, cpStopBits, cpParity, cpFlowControl };
 

@@ -11,7 +11,9 @@
 #include "serial/file_envoi.h"
 #include "serial/ports_machine.h"
 
+#include "serial/com_port.h"
 #include <QByteArray>
+
 #include <QObject>
 #include <QPointer>
 
@@ -19,7 +21,6 @@
 
 class AppError;
 class FichierIni;
-class TCustomComPort;
 
 // What a label shows: its caption and the two style flags the handlers change.
 struct LabelStyle {

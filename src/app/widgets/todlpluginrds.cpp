@@ -5,6 +5,7 @@
 #include "app/texte.h"
 #include "app/trace.h"
 #include "app/widgets/desinstaller.h"
+#include "serial/page_port.h"
 #include "serial/widgets/page_parametrage.h"
 #include "titling/widgets/page_action.h"
 #include "titling/widgets/page_amorcage.h"
@@ -52,6 +53,7 @@ TODLPluginRDS::TODLPluginRDS(QByteArray premierArgument, QWidget* parent)
     setFont(police);
     PreparerPort();
     CreerPages();
+    LierPagePort();
     connect(&PIcone, &TPiconeBarreTache::MontrerApplicationDemandee, this, &TODLPluginRDS::MontrerFenetre);
     connect(qApp, &QGuiApplication::commitDataRequest, this,
             [this](QSessionManager&) { guarded([this] { WMQueryEndSession(); }); });
@@ -115,7 +117,7 @@ void TODLPluginRDS::MontrerFenetre() {
 
 void TODLPluginRDS::ApplicationException(const AppError& erreur) {
     if (erreur.ErreurPortSerie()) {
-        pageParametrage->AfficherErreur(texte::doubleAmpersands(erreur.Message()));
+        pageParametrage->AfficherErreur(erreur);
         return;
     }
     Tracer("error " + erreur.Message());
@@ -191,6 +193,29 @@ void TODLPluginRDS::PreparerPort() {
     ComPort1.Parity().SetCheck(true);
     ComPort1.SetEvents(TComEvents());
     Drapeaux.LierMarque(ComPort1.Tag);
+}
+
+// Created after the pages, so that it outlives them; the queue shows its answers on the page.
+void TODLPluginRDS::LierPagePort() {
+    PortPage::Liens liens;
+    liens.AjouterEnvoi = [this](const QByteArray& texte, AnswerTarget destination) {
+        AjouterEnvoi(texte, destination);
+    };
+    liens.ActualiserTitrage = [this] { ActualiserTitrage(); };
+    liens.NomFlux = [this] { return pageIntitule->NomFlux(); };
+    pagePort = new PortPage(ComPort1, Reglages, std::move(liens), this);
+    connect(pagePort, &PortPage::changed, this, [this] { ReglagesEnvoi = pagePort->ReglagesEnvoi(); });
+    FileEnvoi.setSink(pagePort);
+    pageParametrage->Lier(*pagePort);
+    connect(pageIntitule, &PageIntitule::Options_NomFluxChange, this,
+            [this] { guarded([this] { Options_NomFluxChange(); }); });
+}
+
+// The stream name: saved with the port settings, and the window named after it. The tray picture made from
+// the name comes with the tray work.
+void TODLPluginRDS::Options_NomFluxChange() {
+    pagePort->Com_PortChange(PortChangeSender::None);
+    setWindowTitle(texteUi(TitreProgramme(false, pageIntitule->NomFlux())));
 }
 
 void TODLPluginRDS::AjouterEnvoi(const QByteArray& texte, AnswerTarget destination) {

@@ -17,6 +17,7 @@ class AppError;
 class DrawnTabWidget;
 class PageTitrage;
 class PageParametrage;
+class PortPage;
 class PageAction;
 class PageAmorcage;
 class PageAnnonce;
@@ -66,6 +67,8 @@ public:
 
     // Every command for the encoder goes through here.
     void AjouterEnvoi(const QByteArray& texte, AnswerTarget destination);
+    // The port page's behaviour (settings, link status, answers); created with the pages.
+    PortPage* pagePort = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -77,6 +80,8 @@ protected:
 private:
     void CreerPages();
     void PreparerPort();
+    void LierPagePort();
+    void Options_NomFluxChange();
     void SelectionnerPage(DrawnTabWidget* classeur, int index);
     void MontrerFenetre();
 
@@ -100,6 +105,7 @@ private:
     void RestaurerGeometrieEtPages();
     void RestaurerSourceTitre();
     void RestaurerReglagesControles();
+    void RestaurerNomFlux();
     void ActualiserTitrage();
     void ActualiserEtatLiaison();
     void AppliquerEtatPort();

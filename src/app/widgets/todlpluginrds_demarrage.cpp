@@ -8,8 +8,10 @@
 #include "app/erreurs.h"
 #include "app/fonctions.h"
 #include "app/trace.h"
+#include "serial/page_port.h"
 #include "ui/titre_programme.h"
 #include "ui/widgets/classeur_dessine.h"
+#include "ui/widgets/page_intitule.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -124,19 +126,32 @@ void TODLPluginRDS::RestaurerSourceTitre() {}
 // With each page, in this order: stream name; batch, opening and closing commands; trigger text and the
 // "do not send titles" option; command template; the port settings (after removing "Custom" from the speed
 // list), delay, response time-out and its switch; announcement file and commands; title prefix and options.
-void TODLPluginRDS::RestaurerReglagesControles() {}
+void TODLPluginRDS::RestaurerReglagesControles() {
+    RestaurerNomFlux();
+    pagePort->RestaurerReglages();
+}
+
+// Putting the name into its box runs the box's change handler, which names the window.
+void TODLPluginRDS::RestaurerNomFlux() {
+    pageIntitule->SetNomFlux(Reglages.LireTexte("Flux", "Nom"));
+}
 
 // Re-arms the title watcher and runs the title flow once, with the titling work.
 void TODLPluginRDS::ActualiserTitrage() {}
 
-// Shows the link state of the port indicator, with the port page.
-void TODLPluginRDS::ActualiserEtatLiaison() {}
+void TODLPluginRDS::ActualiserEtatLiaison() {
+    pagePort->Com_LedChange();
+}
 
-// Opens the serial port when it was open at the last run ("COM" "Etat"), with the port page.
-void TODLPluginRDS::AppliquerEtatPort() {}
+// Opens the serial port when it was open at the last run.
+void TODLPluginRDS::AppliquerEtatPort() {
+    ComPort1.SetConnected(Reglages.LireBooleen("COM", "Etat", false));
+}
 
 // Evaluates the announcement file, with the announcement work.
 void TODLPluginRDS::ActualiserAnnonce() {}
 
-// Applies the response-wait switch to the port page and saves the port settings, with the port page.
-void TODLPluginRDS::AppliquerDelaiDesactive() {}
+// Applies the response-wait switch to the port page; this also saves the port settings.
+void TODLPluginRDS::AppliquerDelaiDesactive() {
+    pagePort->Com_Delai_DesactiverClick();
+}
