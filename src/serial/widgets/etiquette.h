@@ -1,11 +1,7 @@
 #pragma once
-// Labels of the port page: captions in label form ("&&" shows one "&", a lone "&" marks a shortcut and is
-// not shown), and the clicks the page's handlers follow.
+// A label whose clicks and double clicks the port page's handlers follow.
 
 #include <QLabel>
-
-// The text a label shows for a Windows-1252 caption in label form.
-QString TexteEtiquette(const QByteArray& caption);
 
 class EtiquetteCliquable : public QLabel {
     Q_OBJECT

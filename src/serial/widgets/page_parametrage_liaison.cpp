@@ -7,6 +7,7 @@
 #include "serial/widgets/etiquette.h"
 #include "serial/widgets/page_parametrage.h"
 #include "serial/widgets/tcomled.h"
+#include "ui/widgets/legende.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -22,7 +23,7 @@ void montrerEtiquette(QLabel* label, const LabelStyle& style) {
     f.setBold(style.Bold);
     f.setItalic(style.Italic);
     label->setFont(f);
-    label->setText(TexteEtiquette(style.Caption));
+    DefinirLegende(label, style.Caption);
 }
 
 void montrerTexte(QLineEdit* boite, const QByteArray& texte) {
@@ -87,14 +88,14 @@ void PageParametrage::afficher() {
     const PortPage& p = *page_;
     affichage_ = true;
     montrerTexte(Com_Commande, p.Com_Commande);
-    Com_Etat->setText(TexteEtiquette(p.Com_Etat));
+    DefinirLegende(Com_Etat, p.Com_Etat);
     Com_Retard_Position->setValue(p.Com_Retard_Position);
     Com_Delai_Position->setValue(p.Com_Delai_Position);
     Com_Delai_Desactiver->setChecked(p.Com_Delai_Desactiver);
     for (QWidget* w : {static_cast<QWidget*>(Com_Delai_Label), static_cast<QWidget*>(Reponse_Label),
                        static_cast<QWidget*>(Reponse), static_cast<QWidget*>(Com_PS_Label)})
         w->setEnabled(p.AttenteReponse);
-    Com_Erreur->setText(TexteEtiquette(p.Com_Erreur));
+    DefinirLegende(Com_Erreur, p.Com_Erreur);
     Com_Erreur->setToolTip(cp1252::toUnicode(p.Com_Erreur_Aide));
     montrerEtiquette(Com_Text, p.Com_Text);
     montrerEtiquette(Com_PS, p.Com_PS);
