@@ -23,12 +23,6 @@ bool moinsQue(const QByteArray& a, const QByteArray& b) {
 
 } // namespace
 
-QByteArray NomCommande(const QByteArray& modele) {
-    QByteArray nom = texte::trimmed(modele);
-    if (nom.endsWith('=')) nom.chop(1);
-    return nom;
-}
-
 TTitrage::TTitrage(const TCustomComPort& port, Envoi ajouterEnvoi, FichierIni& reglages, QObject* parent)
     : QObject(parent), port_(port), ajouterEnvoi_(std::move(ajouterEnvoi)), reglages_(reglages) {
     NotificationODL.setOptions(OptionsSurveillanceFenetre);

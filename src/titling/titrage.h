@@ -8,6 +8,7 @@
 // it through the setters, the handlers and the signals below. Texts and paths are Windows-1252 / file-system
 // bytes. Only settings writes raise (EIniWrite); callers run the handlers through guarded().
 
+#include "titling/nom_commande.h"
 #include "serial/file_envoi.h"
 #include "titling/file_notification.h"
 #include "titling/scrute_dossier.h"
@@ -40,8 +41,6 @@ struct OptionsTitrage {
     bool operator==(const OptionsTitrage&) const = default;
 };
 
-// The command name of a template: blanks trimmed at both ends, then one trailing "=" removed.
-QByteArray NomCommande(const QByteArray& modele);
 
 class TTitrage : public QObject {
     Q_OBJECT

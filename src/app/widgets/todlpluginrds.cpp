@@ -5,6 +5,7 @@
 #include "app/texte.h"
 #include "app/trace.h"
 #include "app/widgets/desinstaller.h"
+#include "serial/page_port.h"
 #include "serial/widgets/page_parametrage.h"
 #include "titling/widgets/page_action.h"
 #include "titling/widgets/page_amorcage.h"
@@ -56,6 +57,7 @@ TODLPluginRDS::TODLPluginRDS(QByteArray premierArgument, QWidget* parent)
     PreparerPort();
     CreerPages();
     PreparerTitrage();
+    LierPagePort();
     connect(&PIcone, &TPiconeBarreTache::MontrerApplicationDemandee, this, &TODLPluginRDS::MontrerFenetre);
     connect(qApp, &QGuiApplication::commitDataRequest, this,
             [this](QSessionManager&) { guarded([this] { WMQueryEndSession(); }); });
@@ -119,7 +121,7 @@ void TODLPluginRDS::MontrerFenetre() {
 
 void TODLPluginRDS::ApplicationException(const AppError& erreur) {
     if (erreur.ErreurPortSerie()) {
-        pageParametrage->AfficherErreur(texte::doubleAmpersands(erreur.Message()));
+        pageParametrage->AfficherErreur(erreur);
         return;
     }
     Tracer("error " + erreur.Message());
@@ -205,6 +207,49 @@ void TODLPluginRDS::PreparerTitrage() {
 
 void TODLPluginRDS::ActualiserTitrage() {
     Titrage.ActualiserTitrage();
+}
+
+// Created after the pages, so that it outlives them; the queue shows its answers on the page.
+void TODLPluginRDS::LierPagePort() {
+    PortPage::Liens liens;
+    liens.AjouterEnvoi = [this](const QByteArray& texte, AnswerTarget destination) {
+        AjouterEnvoi(texte, destination);
+    };
+    liens.ActualiserTitrage = [this] { ActualiserTitrage(); };
+    liens.NomFlux = [this] { return pageIntitule->NomFlux(); };
+    pagePort = new PortPage(ComPort1, Reglages, std::move(liens), this);
+    connect(pagePort, &PortPage::changed, this, [this] { ReglagesEnvoi = pagePort->ReglagesEnvoi(); });
+    FileEnvoi.setSink(pagePort);
+    pageParametrage->Lier(*pagePort);
+    connect(pageIntitule, &PageIntitule::Options_NomFluxChange, this,
+            [this] { guarded([this] { Options_NomFluxChange(); }); });
+    LierCommandeDeTitrage();
+}
+
+// The command template is edited on the port page and belongs to the titling flow; the title just queued
+// shows on the port page.
+void TODLPluginRDS::LierCommandeDeTitrage() {
+    connect(pageParametrage, &PageParametrage::Com_CommandeChange, this, [this] {
+        guarded([this] {
+            Titrage.setCommande(pagePort->Com_Commande);
+            Titrage.Com_CommandeChange();
+        });
+    });
+    connect(&Titrage, &TTitrage::commandeChanged, this, [this](const QByteArray& commande) {
+        pagePort->Com_Commande = commande;
+        emit pagePort->changed();
+    });
+    connect(&Titrage, &TTitrage::comTextChanged, this, [this](const Libelle& libelle) {
+        pagePort->Com_Text = {libelle.caption, libelle.style == LabelStyle::BoldItalic, true};
+        emit pagePort->changed();
+    });
+}
+
+// The stream name: saved with the port settings, and the window named after it. The tray picture made from
+// the name comes with the tray work.
+void TODLPluginRDS::Options_NomFluxChange() {
+    pagePort->Com_PortChange(PortChangeSender::None);
+    setWindowTitle(texteUi(TitreProgramme(false, pageIntitule->NomFlux())));
 }
 
 void TODLPluginRDS::AjouterEnvoi(const QByteArray& texte, AnswerTarget destination) {

@@ -18,6 +18,7 @@ class AppError;
 class DrawnTabWidget;
 class PageTitrage;
 class PageParametrage;
+class PortPage;
 class PageAction;
 class PageAmorcage;
 class PageAnnonce;
@@ -71,6 +72,8 @@ public:
     void AjouterEnvoi(const QByteArray& texte, AnswerTarget destination);
     // Re-arms the title watcher on the selected source and runs the title flow once.
     void ActualiserTitrage();
+    // The port page's behaviour (settings, link status, answers); created with the pages.
+    PortPage* pagePort = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -83,6 +86,9 @@ private:
     void CreerPages();
     void PreparerPort();
     void PreparerTitrage();
+    void LierPagePort();
+    void LierCommandeDeTitrage();
+    void Options_NomFluxChange();
     void SelectionnerPage(DrawnTabWidget* classeur, int index);
     void MontrerFenetre();
 
@@ -106,6 +112,7 @@ private:
     void RestaurerGeometrieEtPages();
     void RestaurerSourceTitre();
     void RestaurerReglagesControles();
+    void RestaurerNomFlux();
     void ActualiserEtatLiaison();
     void AppliquerEtatPort();
     void ActualiserAnnonce();

@@ -8,8 +8,10 @@
 #include "app/erreurs.h"
 #include "app/fonctions.h"
 #include "app/trace.h"
+#include "serial/page_port.h"
 #include "ui/titre_programme.h"
 #include "ui/widgets/classeur_dessine.h"
+#include "ui/widgets/page_intitule.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -129,21 +131,33 @@ void TODLPluginRDS::RestaurerSourceTitre() {
 // "do not send titles" option; command template; the port settings (after removing "Custom" from the speed
 // list), delay, response time-out and its switch; announcement file and commands; title prefix and options.
 void TODLPluginRDS::RestaurerReglagesControles() {
-    // Stream name, the three command lists, trigger text and its option: with their pages.
+    RestaurerNomFlux();
+    // The three command lists, the trigger text and its option: with their pages.
     Titrage.RestaurerCommande(Reglages);
-    // Port settings, delay, response time-out and its switch, announcement file and commands: with their pages.
+    pagePort->RestaurerReglages();
+    // Announcement file and commands: with the announcement page.
     Titrage.RestaurerPrefixeEtOptions(Reglages);
 }
 
-// Shows the link state of the port indicator, with the port page.
-void TODLPluginRDS::ActualiserEtatLiaison() {}
+// Putting the name into its box runs the box's change handler, which names the window.
+void TODLPluginRDS::RestaurerNomFlux() {
+    pageIntitule->SetNomFlux(Reglages.LireTexte("Flux", "Nom"));
+}
 
-// Opens the serial port when it was open at the last run ("COM" "Etat"), with the port page.
-void TODLPluginRDS::AppliquerEtatPort() {}
+void TODLPluginRDS::ActualiserEtatLiaison() {
+    pagePort->Com_LedChange();
+}
+
+// Opens the serial port when it was open at the last run.
+void TODLPluginRDS::AppliquerEtatPort() {
+    ComPort1.SetConnected(Reglages.LireBooleen("COM", "Etat", false));
+}
 
 // Evaluates the announcement file, with the announcement work. Its watcher NotificationAnnonce takes the
 // same change options as the title watcher, OptionsSurveillanceFenetre (titling/options_surveillance.h).
 void TODLPluginRDS::ActualiserAnnonce() {}
 
-// Applies the response-wait switch to the port page and saves the port settings, with the port page.
-void TODLPluginRDS::AppliquerDelaiDesactive() {}
+// Applies the response-wait switch to the port page; this also saves the port settings.
+void TODLPluginRDS::AppliquerDelaiDesactive() {
+    pagePort->Com_Delai_DesactiverClick();
+}

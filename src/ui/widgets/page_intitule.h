@@ -1,10 +1,29 @@
 #pragma once
-// Page "Flux RDS": the stream name. Its controls come with the stream-name work.
+// Page "Flux RDS": the stream name. Its edits are announced by Options_NomFluxChange (the window saves them
+// with the port settings and names itself after them); the tray picture made from the name comes with the
+// tray work.
 
 #include "ui/widgets/page_panneau.h"
+
+#include <QByteArray>
+
+class QLabel;
+class QLineEdit;
 
 class PageIntitule : public PagePanneau {
     Q_OBJECT
 public:
     explicit PageIntitule(QWidget* parent = nullptr);
+
+    // The text of Options_NomFlux, Windows-1252, as typed (untrimmed).
+    QByteArray NomFlux() const;
+    // Puts a name into the box; Options_NomFluxChange follows when the text changes.
+    void SetNomFlux(const QByteArray& nom);
+
+    QLabel* Options_NomFluxLabel;
+    QLineEdit* Options_NomFlux;
+    QLabel* Options_NomFlux_Infos;
+
+signals:
+    void Options_NomFluxChange();
 };

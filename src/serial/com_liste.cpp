@@ -1,0 +1,197 @@
+#include "serial/com_liste.h"
+
+#include "app/texte.h"
+#include "serial/com_port.h"
+
+void TComSelect::Store(TComProperty property, const QByteArray& text) {
+    switch (property) {
+    case cpPort:
+        Port = text;
+        break;
+    case cpBaudRate:
+        BaudRate = TextToBaudRate(text);
+        break;
+    case cpDataBits:
+        DataBits = TextToDataBits(text);
+        break;
+    case cpStopBits:
+        StopBits = TextToStopBits(text);
+        break;
+    case cpParity:
+        Parity = TextToParity(text);
+        break;
+    case cpFlowControl:
+        FlowControl = TextToFlowControl(text);
+        break;
+    case cpNone:
+        break;
+    }
+}
+
+void TComSelect::ApplyTo(TComProperty property, TCustomComPort& port,
+                         const std::function<QByteArray(const QByteArray&)>& portName) const {
+    switch (property) {
+    case cpPort:
+        port.SetPort(portName ? portName(Port) : Port);
+        break;
+    case cpBaudRate:
+        port.SetBaudRate(BaudRate);
+        break;
+    case cpDataBits:
+        port.SetDataBits(DataBits);
+        break;
+    case cpStopBits:
+        port.SetStopBits(StopBits);
+        break;
+    case cpParity:
+        port.Parity().SetBits(Parity);
+        break;
+    case cpFlowControl:
+        port.FlowControl().SetFlowControl(FlowControl);
+        break;
+    case cpNone:
+        break;
+    }
+}
+
+QByteArray PortValueText(const TCustomComPort& port, TComProperty property) {
+    switch (property) {
+    case cpPort:
+        return port.Port();
+    case cpBaudRate:
+        return BaudRateToText(port.BaudRate());
+    case cpDataBits:
+        return DataBitsToText(port.DataBits());
+    case cpStopBits:
+        return StopBitsToText(port.StopBits());
+    case cpParity:
+        return ParityToText(port.Parity().Bits());
+    case cpFlowControl:
+        return FlowControlToText(port.FlowControl().FlowControl());
+    case cpNone:
+        break;
+    }
+    return {};
+}
+
+ComSettingList::ComSettingList(QObject* parent) : QObject(parent) {
+    PortLister = [] {
+        QByteArrayList ports;
+        TCustomComPort::ListPorts(ports);
+        return ports;
+    };
+}
+
+ComSettingList::~ComSettingList() {
+    disconnect(portGone_);
+}
+
+void ComSettingList::SetComProperty(TComProperty property) {
+    property_ = property;
+    fill();
+    if (items_.isEmpty()) return;
+    if (port_)
+        selectFromPort();
+    else
+        SetItemIndex(0);
+}
+
+void ComSettingList::fill() {
+    switch (property_) {
+    case cpPort:
+        items_ = PortLister ? PortLister() : QByteArrayList();
+        break;
+    case cpBaudRate:
+        items_ = BaudRateTexts();
+        break;
+    case cpDataBits:
+        items_ = DataBitsTexts();
+        break;
+    case cpStopBits:
+        items_ = StopBitsTexts();
+        break;
+    case cpParity:
+        items_ = ParityTexts();
+        break;
+    case cpFlowControl:
+        items_ = FlowControlTexts();
+        break;
+    case cpNone:
+        items_.clear();
+        break;
+    }
+    index_ = -1;
+    emit itemsChanged();
+    emit itemIndexChanged(index_);
+}
+
+void ComSettingList::SetComPort(TCustomComPort* port) {
+    disconnect(portGone_);
+    port_ = port;
+    if (port) portGone_ = connect(port, &QObject::destroyed, this, [this] { forgetPort(); });
+    if (items_.isEmpty()) return;
+    if (port_)
+        selectFromPort();
+    else
+        SetItemIndex(0);
+}
+
+void ComSettingList::forgetPort() {
+    port_ = nullptr;
+    if (!items_.isEmpty()) SetItemIndex(0);
+}
+
+void ComSettingList::selectFromPort() {
+    SetItemIndex(IndexOfNoCase(PortValueText(*port_, property_)));
+}
+
+void ComSettingList::AddItem(const QByteArray& text) {
+    items_.append(text);
+    emit itemsChanged();
+    emit itemIndexChanged(index_);
+}
+
+void ComSettingList::DeleteItem(int index) {
+    if (index < 0 || index >= items_.size()) return;
+    items_.removeAt(index);
+    if (index_ == index)
+        index_ = -1;
+    else if (index_ > index)
+        --index_;
+    emit itemsChanged();
+    emit itemIndexChanged(index_);
+}
+
+int ComSettingList::IndexOfNoCase(const QByteArray& text) const {
+    for (int i = 0; i < items_.size(); ++i)
+        if (texte::equalNoCase(items_[i], text)) return i;
+    return -1;
+}
+
+void ComSettingList::SetItemIndex(int index) {
+    if (index < -1 || index >= items_.size()) index = -1;
+    if (index == index_) return;
+    index_ = index;
+    emit itemIndexChanged(index_);
+}
+
+QByteArray ComSettingList::Text() const {
+    return index_ >= 0 ? items_[index_] : QByteArray();
+}
+
+void ComSettingList::SetText(const QByteArray& text) {
+    const int i = IndexOfNoCase(text);
+    if (i >= 0) SetItemIndex(i);
+}
+
+void ComSettingList::Choose(int index) {
+    SetItemIndex(index);
+    if (index_ < 0) return;
+    selected_.Store(property_, Text());
+    if (AutoApply && port_) selected_.ApplyTo(property_, *port_, PortName);
+    if (OnChange) OnChange();
+}
+
+QByteArray ComSettingList::DeviceNameOf(const QByteArray& entry) const {
+    return PortName ? PortName(entry) : entry;
+}

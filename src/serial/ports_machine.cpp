@@ -1,0 +1,31 @@
+#include "serial/ports_machine.h"
+
+#include "encoder_simulator.h"
+#include "serial/com_port.h"
+
+QByteArrayList MachinePorts() {
+    const QByteArray sys = qEnvironmentVariableIsSet("ONDALINE_SYS_TTY_ROOT") ? qgetenv("ONDALINE_SYS_TTY_ROOT")
+                                                                              : QByteArray("/sys/class/tty");
+    const QByteArray dev =
+        qEnvironmentVariableIsSet("ONDALINE_DEV_ROOT") ? qgetenv("ONDALINE_DEV_ROOT") : QByteArray("/dev");
+    QByteArrayList ports;
+    TCustomComPort::ListPorts(ports, sys, dev);
+    return ports;
+}
+
+BuiltInEncoder::BuiltInEncoder() = default;
+BuiltInEncoder::~BuiltInEncoder() = default;
+
+QByteArray BuiltInEncoder::DeviceFor(const QByteArray& entry) {
+    if (!IsEntry(entry)) return entry;
+    if (!sim_) {
+        auto sim = std::make_unique<EncoderSimulator>();
+        if (!sim->start()) return {};
+        sim_ = std::move(sim);
+    }
+    return sim_->slavePath();
+}
+
+bool BuiltInEncoder::IsRunning() const {
+    return sim_ && sim_->isRunning();
+}

@@ -1,0 +1,9 @@
+#include "titling/nom_commande.h"
+
+#include "app/texte.h"
+
+QByteArray NomCommande(const QByteArray& modele) {
+    QByteArray nom = texte::trimmed(modele);
+    if (nom.endsWith('=')) nom.chop(1);
+    return nom;
+}

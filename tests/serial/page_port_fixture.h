@@ -1,0 +1,100 @@
+#pragma once
+// The port page's behaviour wired as the window wires it: a real port, a settings file in a temporary
+// folder, the real send queue showing its answers on the page, and encoder simulators listed as the
+// machine's ports. The title flow is a recorder: every command queued and every title refresh is logged.
+
+#include "app/desinstallation.h"
+#include "app/erreurs.h"
+#include "app/fichier_ini.h"
+#include "machine_ports.h"
+#include "serial/file_envoi.h"
+#include "serial/page_port.h"
+#include "support/wait.h"
+
+#include <QFile>
+
+namespace testsupport {
+
+inline QByteArray targetName(AnswerTarget t) {
+    switch (t) {
+    case AnswerTarget::Com_PS:
+        return "Com_PS";
+    case AnswerTarget::Com_Text:
+        return "Com_Text";
+    case AnswerTarget::Reponse:
+        return "Reponse";
+    case AnswerTarget::None:
+        break;
+    }
+    return "-";
+}
+
+class PortPageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        enc0 = &machine.addEncoder("ttyV0");
+        enc1 = &machine.addEncoder("ttyV1");
+        make();
+    }
+    void TearDown() override {
+        queue.reset();
+        page.reset();
+        setApplicationErrorHandler({});
+        DesinstallationEnCours = false;
+    }
+
+    void make() {
+        queue.reset();
+        page.reset();
+        PortPage::Liens liens;
+        liens.AjouterEnvoi = [this](const QByteArray& text, AnswerTarget target) {
+            log.append("send " + text + " > " + targetName(target));
+            queue->AjouterEnvoi(text, target);
+        };
+        liens.ActualiserTitrage = [this] { log.append("titrage Etat=" + ini.LireTexte("COM", "Etat", "none")); };
+        liens.NomFlux = [this] { return nomFlux; };
+        page = std::make_unique<PortPage>(port, ini, std::move(liens));
+        queue = std::make_unique<SendQueue>(
+            port, [this] { return page->ReglagesEnvoi(); }, page.get());
+        setApplicationErrorHandler([this](const AppError& e) {
+            errors.append(e.Message());
+            if (e.ErreurPortSerie()) page->AfficherErreur(e);
+        });
+    }
+
+    QByteArray fileBytes() const {
+        QFile f(QFile::decodeName(ini.Chemin()));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void store(const QByteArray& lines) {
+        QFile f(QFile::decodeName(ini.Chemin()));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(lines);
+    }
+    // Restores the stored settings the way the start sequence does.
+    void restore() {
+        port.Tag = 1;
+        page->RestaurerReglages();
+        port.Tag = 0;
+    }
+    bool drained() {
+        return waitUntil([&] { return queue->isEmpty() && port.Tag == 0; });
+    }
+    bool psShows(const QByteArray& caption) {
+        return waitUntil([&] { return page->Com_PS.Caption == caption; });
+    }
+
+    MachinePorts machine;
+    EncoderSimulator* enc0 = nullptr;
+    EncoderSimulator* enc1 = nullptr;
+    QTemporaryDir dir;
+    TComPort port;
+    FichierIni ini{QFile::encodeName(dir.path()) + "/reglages.ini"};
+    QByteArray nomFlux;
+    QByteArrayList log;
+    QByteArrayList errors;
+    std::unique_ptr<PortPage> page;
+    std::unique_ptr<SendQueue> queue;
+};
+
+} // namespace testsupport

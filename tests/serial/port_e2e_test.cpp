@@ -1,0 +1,129 @@
+// The real program against an encoder simulator run here: the program lists the simulator as a machine port
+// (ONDALINE_DEV_ROOT points at a folder holding a link to it), restores a configuration that names that port
+// with the port left open, and talks to it from its start on. A restart opens the port again.
+
+#include "app/dossier_donnees.h"
+#include "app/fichier_ini.h"
+#include "machine_ports.h"
+#include "support/wait.h"
+
+#include <QProcess>
+
+namespace {
+
+constexpr int deadlineMs = 20000;
+
+QByteArrayList lines(const EncoderSimulator& sim) {
+    QByteArrayList out;
+    for (const auto& l : sim.receivedLines())
+        out.append(l.text);
+    return out;
+}
+
+class PortE2eTest : public testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* sub : {"config", "run", "data", "home"})
+            ASSERT_TRUE(QDir(dir.path()).mkdir(sub));
+        QFile::setPermissions(dir.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        env.set("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath("config")));
+        const QByteArray program = ONDALINE_PROGRAM;
+        settingsPath = CheminReglages(CalculerDossierDonnees(DossierDe(program)), program);
+        ASSERT_TRUE(QDir().mkpath(QFile::decodeName(DossierDe(settingsPath))));
+        enc = &machine.addEncoder("ttyV0");
+    }
+    void TearDown() override { stop(); }
+
+    void store(const QByteArray& content) {
+        QFile f(QFile::decodeName(settingsPath));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    QByteArray trace() const {
+        QFile f(dir.filePath("trace"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void launch() {
+        QFile::remove(dir.filePath("trace"));
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert("QT_QPA_PLATFORM", "offscreen");
+        e.insert("XDG_CONFIG_HOME", dir.filePath("config"));
+        e.insert("XDG_RUNTIME_DIR", dir.filePath("run"));
+        e.insert("XDG_DATA_HOME", dir.filePath("data"));
+        e.insert("HOME", dir.filePath("home"));
+        e.insert("ONDALINE_TRACE", dir.filePath("trace"));
+        e.insert("ONDALINE_SYS_TTY_ROOT", QFile::decodeName(machine.root() + "/sys"));
+        e.insert("ONDALINE_DEV_ROOT", QFile::decodeName(machine.dev()));
+        process.setProcessEnvironment(e);
+        process.start(ONDALINE_PROGRAM, {});
+        ASSERT_TRUE(process.waitForStarted(deadlineMs));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return trace().contains("start sequence done\n"); }, deadlineMs))
+            << trace().constData();
+    }
+    // The program dies as a lost session would end it: nothing more is written or sent after this.
+    void stop() {
+        if (process.state() == QProcess::NotRunning) return;
+        process.kill();
+        process.waitForFinished(deadlineMs);
+    }
+    bool received(int count) {
+        return testsupport::waitUntil([&] { return enc->receivedLines().size() >= count; }, deadlineMs);
+    }
+
+    QTemporaryDir dir;
+    EnvGuard env;
+    testsupport::MachinePorts machine;
+    EncoderSimulator* enc = nullptr;
+    QByteArray settingsPath;
+    QProcess process;
+};
+
+TEST_F(PortE2eTest, TheProgramOpensTheStoredPortTalksToTheEncoderAndOpensItAgainAfterARestart) {
+    const QByteArray titleFile = QFile::encodeName(dir.filePath("Ondaline.txt"));
+    QFile title(QFile::decodeName(titleFile));
+    ASSERT_TRUE(title.open(QIODevice::WriteOnly));
+    title.write("Noel a Paris\r\n");
+    title.close();
+    store("[Titrage]\r\nSource=" + titleFile + "\r\n[COM]\r\nPort=" + machine.path("ttyV0") +
+          "\r\nVitesse=38400\r\nEtat=1\r\n");
+
+    launch();
+    // Opening (step 13) queries the encoder's status, then sends the title and its read-back; the
+    // response-wait switch (step 16) sends them again and queries the status.
+    const QByteArrayList start{"PS_TEXT", "PS_TEXT=NOEL A PARIS", "PS_TEXT?", "PS_TEXT=NOEL A PARIS", "PS_TEXT?",
+                               "PS_TEXT"};
+    ASSERT_TRUE(received(start.size()));
+    EXPECT_EQ(enc->lineSettings().baudRate, 38400);
+    EXPECT_EQ(lines(*enc), start);
+
+    // The host writes a new title of the same length: it reaches the encoder, then its read-back.
+    enc->clearReceived();
+    ASSERT_TRUE(title.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    title.write("Noel a Rouen\r\n");
+    title.close();
+    ASSERT_TRUE(received(2));
+    stop();
+    EXPECT_EQ(lines(*enc), (QByteArrayList{"PS_TEXT=NOEL A ROUEN", "PS_TEXT?"}));
+    const FichierIni ini(settingsPath);
+    EXPECT_EQ(ini.LireTexte("COM", "Port"), machine.path("ttyV0"));
+    EXPECT_EQ(ini.LireTexte("COM", "Vitesse"), "38400");
+    EXPECT_EQ(ini.LireTexte("COM", "Etat"), "1");
+    EXPECT_EQ(ini.LireTexte("COM", "D\xE9lai"), "100");
+
+    enc->clearReceived();
+    launch();
+    ASSERT_TRUE(received(6));
+    stop();
+    EXPECT_EQ(lines(*enc), (QByteArrayList{"PS_TEXT", "PS_TEXT=NOEL A ROUEN", "PS_TEXT?", "PS_TEXT=NOEL A ROUEN",
+                                           "PS_TEXT?", "PS_TEXT"}));
+}
+
+TEST_F(PortE2eTest, AStoredPortMissingFromTheMachineGivesWayToTheFirstListedPort) {
+    store("[COM]\r\nPort=/dev/ttyGONE\r\nEtat=1\r\n");
+    launch();
+    ASSERT_TRUE(received(2));
+    stop();
+    EXPECT_EQ(FichierIni(settingsPath).LireTexte("COM", "Port"), machine.path("ttyV0"));
+}
+
+} // namespace
