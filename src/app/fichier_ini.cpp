@@ -134,6 +134,13 @@ void FichierIni::EcrireEntier(const QByteArray& section, const QByteArray& key, 
     EcrireTexte(section, key, QByteArray::number(value));
 }
 
+void FichierIni::EcrireEntiers(const QByteArray& section, const QList<std::pair<QByteArray, qint32>>& values) {
+    QList<IniDocument::KeyValue> entries;
+    for (const auto& [key, value] : values)
+        entries.append({key, QByteArray::number(value)});
+    modify(path_, [&](IniDocument& d) { d.setValues(section, entries); });
+}
+
 void FichierIni::EcrireBooleen(const QByteArray& section, const QByteArray& key, bool value) {
     EcrireTexte(section, key, value ? "1" : "0");
 }

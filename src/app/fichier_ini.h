@@ -37,6 +37,9 @@ public:
     void EcrireTexte(const QByteArray& section, const QByteArray& key, const QByteArray& value);
     void EcrireTexteProtege(const QByteArray& section, const QByteArray& key, const QByteArray& value);
     void EcrireEntier(const QByteArray& section, const QByteArray& key, qint32 value);
+    // Several integer keys of one section, written in the given order in one replacement of the file (the
+    // window's geometry follows every move: one write instead of four).
+    void EcrireEntiers(const QByteArray& section, const QList<std::pair<QByteArray, qint32>>& values);
     void EcrireBooleen(const QByteArray& section, const QByteArray& key, bool value);
     void SupprimerCle(const QByteArray& section, const QByteArray& key);
 

@@ -35,10 +35,10 @@ int RestaurerOngletRDS(const FichierIni& fichier, const QList<bool>& ongletVisib
 
 void ReglagesGeneraux::WMWindowPosChanged(const QRect& geometrie) {
     if (drapeaux_.DemarrageEnCours || DesinstallationEnCours) return;
-    fichier_.EcrireEntier(general, "Largeur", geometrie.width());
-    fichier_.EcrireEntier(general, "Hauteur", geometrie.height());
-    fichier_.EcrireEntier(general, "Haut", geometrie.top());
-    fichier_.EcrireEntier(general, "Gauche", geometrie.left());
+    fichier_.EcrireEntiers(general, {{"Largeur", geometrie.width()},
+                                     {"Hauteur", geometrie.height()},
+                                     {"Haut", geometrie.top()},
+                                     {"Gauche", geometrie.left()}});
 }
 
 void ReglagesGeneraux::ClasseurRDSChange(int onglet, int ongletRDS) {
@@ -54,6 +54,5 @@ void ReglagesGeneraux::FormClose(int onglet, int ongletRDS) noexcept {
 }
 
 void ReglagesGeneraux::EcrireOnglets(int onglet, int ongletRDS) {
-    fichier_.EcrireEntier(general, "Onglet", onglet);
-    fichier_.EcrireEntier(general, "Onglet RDS", ongletRDS);
+    fichier_.EcrireEntiers(general, {{"Onglet", onglet}, {"Onglet RDS", ongletRDS}});
 }

@@ -287,3 +287,12 @@ TEST_F(FichierIniEcriture, AReaderNeverSeesAHalfWrittenFile) {
     EXPECT_GT(reads.load(), 0);
     EXPECT_EQ(torn.load(), 0);
 }
+
+TEST_F(FichierIniEcriture, SeveralIntegersInOneWriteKeepTheirOrderAndExistingPlaces) {
+    FichierIni ini(path());
+    ini.EcrireTexte("G\xE9n\xE9ral", "Hauteur", "1");
+    ini.EcrireTexte("COM", "Port", "COM1");
+    ini.EcrireEntiers("g\xE9n\xE9ral", {{"Largeur", 488}, {"Hauteur", 485}, {"Haut", -3}, {"Gauche", 0x10}});
+    EXPECT_EQ(contents(), QByteArray("[G\xE9n\xE9ral]\r\nHauteur=485\r\nLargeur=488\r\nHaut=-3\r\nGauche=16\r\n"
+                                     "[COM]\r\nPort=COM1\r\n"));
+}
