@@ -43,12 +43,15 @@ printf '[Titrage]\r\nSource=%s\r\n[COM]\r\nPort=Simulateur RDS\r\nEtat=1\r\n[Flu
 titles=('Noel a Paris - Les Enfants' 'Caf\xe9 cr\xe8me - Trio Lumi\xe8re' 'Rock & Roll Station - Les Ondes'
     '\xc0 bient\xf4t sur l'"'"'antenne - Jingle')
 (
+    # Stopped with TERM: the pending sleep goes too, so nothing of the demo outlives it.
+    trap 'kill $! 2>/dev/null; exit 0' TERM
     i=0
     while :; do
         printf "${titles[i % ${#titles[@]}]}\r\n" >"$title_file.tmp"
         mv "$title_file.tmp" "$title_file"
         i=$((i + 1))
-        sleep 4
+        sleep 4 &
+        wait $!
     done
 ) &
 titles_pid=$!

@@ -38,8 +38,8 @@ TTitrage::~TTitrage() {
 }
 
 int TTitrage::AjouterSource(const QByteArray& chemin) {
-    const auto pareil = [&](const QByteArray& entree) { return texte::equalNoCase(entree, chemin); };
-    const auto trouve = std::find_if(sources_.cbegin(), sources_.cend(), pareil);
+    // Paths compare byte for byte: on this system two names that differ in letter case are two files.
+    const auto trouve = std::find(sources_.cbegin(), sources_.cend(), chemin);
     if (trouve != sources_.cend()) return int(trouve - sources_.cbegin());
     const auto place = std::upper_bound(sources_.cbegin(), sources_.cend(), chemin, moinsQue);
     const int index = int(place - sources_.cbegin());
@@ -74,7 +74,7 @@ void TTitrage::setCommande(const QByteArray& commande) {
 }
 
 void TTitrage::ActualiserTitrage() {
-    if (texte::equalNoCase(NotificationODL.FileName(), source_)) {
+    if (NotificationODL.FileName() == source_) {
         NotificationODLChanged();
         return;
     }

@@ -8,9 +8,9 @@
 // it through the setters, the handlers and the signals below. Texts and paths are Windows-1252 / file-system
 // bytes. Only settings writes raise (EIniWrite); callers run the handlers through guarded().
 
-#include "titling/nom_commande.h"
 #include "serial/file_envoi.h"
 #include "titling/file_notification.h"
+#include "titling/nom_commande.h"
 #include "titling/scrute_dossier.h"
 
 #include <QByteArray>
@@ -41,7 +41,6 @@ struct OptionsTitrage {
     bool operator==(const OptionsTitrage&) const = default;
 };
 
-
 class TTitrage : public QObject {
     Q_OBJECT
 
@@ -65,7 +64,7 @@ public:
     // Titrage_Source: the entries (sorted without regard to case) and the selected one ("" when none).
     const QList<QByteArray>& Sources() const { return sources_; }
     const QByteArray& Source() const { return source_; }
-    // Adds chemin unless an entry equals it ignoring case; returns the index of the entry that holds it.
+    // Adds chemin unless an entry equals it byte for byte; returns the index of the entry that holds it.
     int AjouterSource(const QByteArray& chemin);
     // Selects entry index; any index outside the list clears the selection.
     void SelectionnerSource(int index);
@@ -82,7 +81,7 @@ public:
     // The current title (Titre_Courant): "(indéfini)" in italics until a title file is read.
     const Libelle& TitreCourant() const { return titreCourant_; }
 
-    // Re-arms the watcher when the source differs from the armed path (ignoring case), then runs the flow once.
+    // Re-arms the watcher when the source differs from the armed path (byte for byte), then runs the flow once.
     void ActualiserTitrage();
     // One run of the flow: read, normalise, show, then the sending steps.
     void NotificationODLChanged();

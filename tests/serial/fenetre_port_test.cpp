@@ -11,6 +11,7 @@
 #include "serial/widgets/page_parametrage.h"
 #include "serial/widgets/tcomcombobox.h"
 #include "serial/widgets/tcomled.h"
+#include "support/click.h"
 #include "support/wait.h"
 #include "ui/titre_programme.h"
 #include "ui/widgets/page_intitule.h"
@@ -19,21 +20,13 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QSpinBox>
 #include <QToolButton>
 
 namespace {
 
+using testsupport::click;
 using testsupport::waitUntil;
-
-void click(QWidget* w) {
-    const QPointF at(w->width() / 2.0, w->height() / 2.0);
-    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
-    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, {});
-    QApplication::sendEvent(w, &press);
-    QApplication::sendEvent(w, &release);
-}
 
 QByteArrayList lines(const EncoderSimulator& sim) {
     QByteArrayList out;
@@ -94,8 +87,7 @@ TEST_F(FenetrePortTest, StartRestoresOpensThePortItLeftOpenAndSavesThePortSettin
     // Opening: the status query, then the title flow (no title file: the command name and "=" alone) and its
     // read-back; the response-wait switch at the end of the start re-sends the title and queries the status.
     ASSERT_TRUE(idle());
-    EXPECT_EQ(lines(*enc),
-              (QByteArrayList{"PS_TEXT", "PS_TEXT=", "PS_TEXT?", "PS_TEXT=", "PS_TEXT?", "PS_TEXT"}));
+    EXPECT_EQ(lines(*enc), (QByteArrayList{"PS_TEXT", "PS_TEXT=", "PS_TEXT?", "PS_TEXT=", "PS_TEXT?", "PS_TEXT"}));
     EXPECT_EQ(enc->lineSettings().baudRate, 19200);
     EXPECT_EQ(page->Com_PS->text(), "PS_TEXT=");
     EXPECT_TRUE(page->Com_PS->font().bold());

@@ -132,7 +132,11 @@ TEST_F(TitrageSettingsTest, TheStoredSourceJoinsTheListOnceAndIsSelected) {
          {"/a/Ondaline.txt", "/B/x.txt", "/c/Ondaline.txt"},
          "/B/x.txt"},
         {"already listed", {"/a/Ondaline.txt"}, "/a/Ondaline.txt", {"/a/Ondaline.txt"}, "/a/Ondaline.txt"},
-        {"listed with other case", {"/a/Ondaline.txt"}, "/A/ONDALINE.TXT", {"/a/Ondaline.txt"}, "/a/Ondaline.txt"},
+        {"listed with other case: another file",
+         {"/a/Ondaline.txt"},
+         "/a/ONDALINE.TXT",
+         {"/a/Ondaline.txt", "/a/ONDALINE.TXT"},
+         "/a/ONDALINE.TXT"},
     };
     for (const Row& row : rows) {
         ASSERT_TRUE(writeBytes(reglages.Chemin(), "[Titrage]\r\nSource=" + row.stored + "\r\n"));

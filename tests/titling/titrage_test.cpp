@@ -238,11 +238,8 @@ TEST_F(TitleFlowTest, ReselectingTheArmedSourceKeepsItsWatcher) {
     ASSERT_TRUE(titrage.NotificationODL.Active());
     const QStringList threadsBefore = QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
 
-    // The same entry again, and the same file chosen with other letter case: the list keeps one entry and
-    // the watcher goes on with the thread it had.
+    // The same entry again: the list keeps one entry and the watcher goes on with the thread it had.
     titrage.SelectionnerSource(titrage.AjouterSource(title));
-    titrage.ActualiserTitrage();
-    titrage.SelectionnerSource(titrage.AjouterSource(path("ONDALINE.TXT")));
     titrage.ActualiserTitrage();
     EXPECT_EQ(titrage.Sources(), QByteArrayList{title});
     EXPECT_EQ(titrage.NotificationODL.FileName(), title);
@@ -255,6 +252,30 @@ TEST_F(TitleFlowTest, ReselectingTheArmedSourceKeepsItsWatcher) {
     EXPECT_EQ(titrage.NotificationODL.FileName(), other);
     EXPECT_TRUE(titrage.NotificationODL.Active());
     EXPECT_NE(QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot), threadsBefore);
+}
+
+// File names differ by letter case alone: two entries, two files. Choosing the second selects it, watches
+// it and reads it; the first stays listed and is no longer watched.
+TEST_F(TitleFlowTest, PathsDifferingOnlyInCaseAreDistinctSources) {
+    const QByteArray lower = path("Ondaline.txt");
+    const QByteArray upper = path("ONDALINE.txt");
+    ASSERT_TRUE(writeBytes(lower, "Lower\n"));
+    ASSERT_TRUE(writeBytes(upper, "Upper\n"));
+    armOn(lower);
+    armOn(upper);
+    EXPECT_EQ(titrage.Sources(), (QByteArrayList{lower, upper}));
+    EXPECT_EQ(titrage.Source(), upper);
+    EXPECT_EQ(titrage.NotificationODL.FileName(), upper);
+    EXPECT_TRUE(titrage.NotificationODL.Active());
+    EXPECT_EQ(titrage.TitreCourant().caption, "UPPER");
+
+    // The watcher follows the chosen file, not its namesake.
+    ASSERT_TRUE(writeBytes(upper, "Changed\n"));
+    EXPECT_TRUE(waitUntil([&] { return titrage.TitreCourant().caption == "CHANGED"; }));
+    armOn(lower);
+    EXPECT_EQ(titrage.Sources().size(), 2);
+    EXPECT_EQ(titrage.NotificationODL.FileName(), lower);
+    EXPECT_EQ(titrage.TitreCourant().caption, "LOWER");
 }
 
 // What the host (or anyone) may do to the title file while it is watched: every change is read again,
