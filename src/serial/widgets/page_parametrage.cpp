@@ -190,17 +190,25 @@ void PageParametrage::disposer() {
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 4; ++c)
             grille->addWidget(const_cast<QWidget*>(rangs[r][c]), r + 1, c);
+    // The window is 488 pixels wide: the lists may be narrower than their longest entry (the open list
+    // shows it whole).
+    for (QComboBox* liste : {Com_Port, Com_Bps, Com_Bits, Com_Parite, Com_BitArret, Com_Flux}) {
+        liste->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        liste->setMinimumContentsLength(6);
+    }
+    Com_Commande->setMinimumWidth(60);
     grille->addWidget(Com_Retard_Label, 4, 0);
     grille->addWidget(Com_Retard_Position, 4, 1);
     grille->addWidget(Com_Delai_Label, 4, 2);
-    auto* delai = new QHBoxLayout;
-    delai->addWidget(Com_Delai_Position, 1);
-    delai->addWidget(Com_Delai_Desactiver);
-    delai->addWidget(Com_Delai_Desactiver_Label);
-    grille->addLayout(delai, 4, 3);
+    grille->addWidget(Com_Delai_Position, 4, 3);
+    auto* desactiver = new QHBoxLayout;
+    desactiver->setSpacing(4);
+    desactiver->addWidget(Com_Delai_Desactiver);
+    desactiver->addWidget(Com_Delai_Desactiver_Label, 1);
+    grille->addLayout(desactiver, 5, 3);
     const std::pair<QLabel*, QLabel*> lignes[] = {
         {Com_Erreur_Label, Com_Erreur}, {Com_Text_Label, Com_Text}, {Com_PS_Label, Com_PS}};
-    int rang = 5;
+    int rang = 6;
     for (const auto& [label, valeur] : lignes) {
         grille->addWidget(label, rang, 0);
         grille->addWidget(valeur, rang++, 1, 1, 3);
