@@ -1,6 +1,7 @@
 // The main window on the offscreen platform: frame and pages, start sequence, saved geometry and pages,
 // closing, the hand-off requests and the error route. Settings live in a temporary application-data folder.
 
+#include "support/fenetre_env.h"
 #include "app/desinstallation.h"
 #include "app/dossier_donnees.h"
 #include "app/erreurs.h"
@@ -60,19 +61,13 @@ private:
 class FenetreTest : public testing::Test {
 protected:
     QTemporaryDir dir;
-    EnvGuard env;
+    FenetreEnv fenv{QFile::encodeName(dir.path())};
     std::unique_ptr<TODLPluginRDS> fenetre;
 
     void SetUp() override {
-        env.set("XDG_CONFIG_HOME", QFile::encodeName(dir.path()) + "/config");
-        env.set("ONDALINE_TRACE", std::nullopt);
-        DossierDonnees = CalculerDossierDonnees(DossierDe(CheminExecutable()));
     }
     void TearDown() override {
         fenetre.reset();
-        DesinstallationEnCours = false;
-        DossierDonnees.clear();
-        TitreApplication.clear();
     }
 
     QByteArray settingsPath() const { return CheminReglages(DossierDonnees, CheminExecutable()); }

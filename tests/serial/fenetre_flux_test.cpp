@@ -2,6 +2,7 @@
 // the port page bound to one titling flow, and a real port on an encoder simulator. Every change the user
 // makes re-sends the title at once; the encoder's record shows what went out, in order.
 
+#include "support/fenetre_env.h"
 #include "app/dossier_donnees.h"
 #include "app/fonctions.h"
 #include "app/widgets/todlpluginrds.h"
@@ -42,9 +43,6 @@ class FenetreFluxTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        env.set("XDG_CONFIG_HOME", QFile::encodeName(dir.path()) + "/config");
-        env.set("ONDALINE_TRACE", std::nullopt);
-        DossierDonnees = CalculerDossierDonnees(DossierDe(CheminExecutable()));
         ASSERT_TRUE(QDir().mkpath(QFile::decodeName(DossierDonnees)));
         enc = &machine.addEncoder("ttyV0");
         titleFile = QFile::encodeName(dir.path()) + "/Ondaline.txt";
@@ -52,8 +50,6 @@ protected:
     }
     void TearDown() override {
         fenetre.reset();
-        DossierDonnees.clear();
-        TitreApplication.clear();
     }
     FichierIni settings() const { return FichierIni(CheminReglages(DossierDonnees, CheminExecutable())); }
 
@@ -86,7 +82,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    EnvGuard env;
+    FenetreEnv fenv{QFile::encodeName(dir.path())};
     testsupport::MachinePorts machine;
     EncoderSimulator* enc = nullptr;
     QByteArray titleFile;

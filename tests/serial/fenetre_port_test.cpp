@@ -1,6 +1,7 @@
 // The port page inside the main window on the offscreen platform: the start sequence's port steps, the
 // controls bound to the page's handlers, and the port state kept over the window's end.
 
+#include "support/fenetre_env.h"
 #include "app/dossier_donnees.h"
 #include "app/fonctions.h"
 #include "app/widgets/todlpluginrds.h"
@@ -38,16 +39,11 @@ QByteArrayList lines(const EncoderSimulator& sim) {
 class FenetrePortTest : public testing::Test {
 protected:
     void SetUp() override {
-        env.set("XDG_CONFIG_HOME", QFile::encodeName(dir.path()) + "/config");
-        env.set("ONDALINE_TRACE", std::nullopt);
-        DossierDonnees = CalculerDossierDonnees(DossierDe(CheminExecutable()));
         QDir().mkpath(QFile::decodeName(DossierDonnees));
         enc = &machine.addEncoder("ttyV0");
     }
     void TearDown() override {
         fenetre.reset();
-        DossierDonnees.clear();
-        TitreApplication.clear();
     }
     FichierIni settings() const { return FichierIni(CheminReglages(DossierDonnees, CheminExecutable())); }
     void store(const QByteArray& content) {
@@ -67,7 +63,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    EnvGuard env;
+    FenetreEnv fenv{QFile::encodeName(dir.path())};
     testsupport::MachinePorts machine;
     EncoderSimulator* enc = nullptr;
     std::unique_ptr<TODLPluginRDS> fenetre;

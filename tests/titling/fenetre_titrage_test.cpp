@@ -1,6 +1,7 @@
 // The titling steps of the main window's start on the offscreen platform: the host's title files are listed,
 // the stored titling settings restored without being written back, and the title flow runs once at the end.
 
+#include "support/fenetre_env.h"
 #include "app/desinstallation.h"
 #include "app/dossier_donnees.h"
 #include "app/env_guard.h"
@@ -28,17 +29,11 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         root = QFile::encodeName(dir.path());
-        env.set("XDG_CONFIG_HOME", root + "/config");
-        env.set("ONDALINE_TRACE", std::nullopt);
-        DossierDonnees = CalculerDossierDonnees(DossierDe(CheminExecutable()));
         ASSERT_TRUE(QDir().mkpath(QFile::decodeName(DossierDonnees)));
         ASSERT_TRUE(QDir().mkpath(QFile::decodeName(root + "/config/Ondaline/profil")));
     }
     void TearDown() override {
         fenetre.reset();
-        DesinstallationEnCours = false;
-        DossierDonnees.clear();
-        TitreApplication.clear();
     }
 
     QByteArray settingsPath() const { return CheminReglages(DossierDonnees, CheminExecutable()); }
@@ -51,7 +46,7 @@ protected:
 
     QTemporaryDir dir;
     QByteArray root;
-    EnvGuard env;
+    FenetreEnv fenv{QFile::encodeName(dir.path())};
     std::unique_ptr<TODLPluginRDS> fenetre;
 };
 

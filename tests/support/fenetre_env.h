@@ -1,0 +1,33 @@
+#pragma once
+// Private folders and clean program globals for tests that build the real main window in the test process:
+// the application-data folder under a temporary root, no trace file, and the data folder computed the way
+// the program computes it. Declare it after the temporary folder and before the window in a fixture.
+
+#include "app/desinstallation.h"
+#include "app/dossier_donnees.h"
+#include "app/env_guard.h"
+#include "app/fonctions.h"
+#include "ui/titre_programme.h"
+
+#include <QByteArray>
+
+class FenetreEnv {
+public:
+    explicit FenetreEnv(const QByteArray& root) {
+        env_.set("XDG_CONFIG_HOME", root + "/config");
+        env_.set("ONDALINE_TRACE", std::nullopt);
+        DossierDonnees = CalculerDossierDonnees(DossierDe(CheminExecutable()));
+    }
+    FenetreEnv(const FenetreEnv&) = delete;
+    FenetreEnv& operator=(const FenetreEnv&) = delete;
+    ~FenetreEnv() {
+        DesinstallationEnCours = false;
+        DossierDonnees.clear();
+        TitreApplication.clear();
+    }
+
+    QByteArray settingsPath() const { return CheminReglages(DossierDonnees, CheminExecutable()); }
+
+private:
+    EnvGuard env_;
+};
