@@ -8,7 +8,6 @@
 #include "app/fonctions.h"
 #include "app/version.h"
 #include "app/widgets/todlpluginrds.h"
-#include "env_guard.h"
 #include "serial/widgets/page_parametrage.h"
 #include "support/wait.h"
 #include "titling/widgets/page_action.h"

@@ -4,7 +4,6 @@
 #include "support/fenetre_env.h"
 #include "app/desinstallation.h"
 #include "app/dossier_donnees.h"
-#include "app/env_guard.h"
 #include "app/fonctions.h"
 #include "app/widgets/todlpluginrds.h"
 #include "support/files.h"
