@@ -254,10 +254,7 @@ void TCustomComPort::applyLineSettings() {
 }
 
 void TCustomComPort::applyTimeouts() {
-    const platform::SerialTimeouts t{timeouts_.ReadInterval(), timeouts_.ReadTotalMultiplier(),
-                                     timeouts_.ReadTotalConstant(), timeouts_.WriteTotalMultiplier(),
-                                     timeouts_.WriteTotalConstant()};
-    if (const int error = device_->setTimeouts(t)) RaiseComError(CE_TimeoutsFailed, error);
+    if (const int error = device_->setTimeouts(timeouts_.Values())) RaiseComError(CE_TimeoutsFailed, error);
 }
 
 void TCustomComPort::applyBuffer() {

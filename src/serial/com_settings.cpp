@@ -93,19 +93,19 @@ void TComTimeouts::change(std::int32_t& field, std::int32_t value) {
 }
 
 void TComTimeouts::SetReadInterval(std::int32_t value) {
-    change(readInterval_, value);
+    change(values_.readInterval, value);
 }
 void TComTimeouts::SetReadTotalMultiplier(std::int32_t value) {
-    change(readTotalMultiplier_, value);
+    change(values_.readTotalMultiplier, value);
 }
 void TComTimeouts::SetReadTotalConstant(std::int32_t value) {
-    change(readTotalConstant_, value);
+    change(values_.readTotalConstant, value);
 }
 void TComTimeouts::SetWriteTotalMultiplier(std::int32_t value) {
-    change(writeTotalMultiplier_, value);
+    change(values_.writeTotalMultiplier, value);
 }
 void TComTimeouts::SetWriteTotalConstant(std::int32_t value) {
-    change(writeTotalConstant_, value);
+    change(values_.writeTotalConstant, value);
 }
 
 void TComBuffer::change(int& field, int value) {

@@ -3,6 +3,7 @@
 // stores its value and, only when the value changed, has the port re-apply the group (see the apply rule in
 // TCustomComPort). A failure to apply leaves the new value stored and raises EComPort.
 
+#include "platform/serial_device.h"
 #include "serial/com_types.h"
 
 #include <cstdint>
@@ -82,11 +83,13 @@ class TComTimeouts {
 public:
     explicit TComTimeouts(TCustomComPort& port) : port_(port) {}
 
-    std::int32_t ReadInterval() const { return readInterval_; }
-    std::int32_t ReadTotalMultiplier() const { return readTotalMultiplier_; }
-    std::int32_t ReadTotalConstant() const { return readTotalConstant_; }
-    std::int32_t WriteTotalMultiplier() const { return writeTotalMultiplier_; }
-    std::int32_t WriteTotalConstant() const { return writeTotalConstant_; }
+    std::int32_t ReadInterval() const { return values_.readInterval; }
+    std::int32_t ReadTotalMultiplier() const { return values_.readTotalMultiplier; }
+    std::int32_t ReadTotalConstant() const { return values_.readTotalConstant; }
+    std::int32_t WriteTotalMultiplier() const { return values_.writeTotalMultiplier; }
+    std::int32_t WriteTotalConstant() const { return values_.writeTotalConstant; }
+    // The five values as the device takes them.
+    const platform::SerialTimeouts& Values() const { return values_; }
     void SetReadInterval(std::int32_t value);
     void SetReadTotalMultiplier(std::int32_t value);
     void SetReadTotalConstant(std::int32_t value);
@@ -96,11 +99,7 @@ public:
 private:
     void change(std::int32_t& field, std::int32_t value);
     TCustomComPort& port_;
-    std::int32_t readInterval_ = -1;
-    std::int32_t readTotalMultiplier_ = 0;
-    std::int32_t readTotalConstant_ = 0;
-    std::int32_t writeTotalMultiplier_ = 100;
-    std::int32_t writeTotalConstant_ = 1000;
+    platform::SerialTimeouts values_;
 };
 
 // Queue sizes in bytes. The terminal driver's queues are fixed on this platform: the sizes only shape the
