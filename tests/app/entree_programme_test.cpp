@@ -2,6 +2,7 @@
 // path, the hand-off of a second start, settings written and restored, leftovers of a killed instance.
 // The program's diagnostic trail (ONDALINE_TRACE) shows what each process did.
 
+#include "support/program_env.h"
 #include "app/dossier_donnees.h"
 #include "app/fichier_ini.h"
 #include "support/wait.h"
@@ -59,13 +60,7 @@ protected:
     }
 
     QProcessEnvironment environment() const {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
-        env.insert("XDG_RUNTIME_DIR", dir.filePath("run"));
-        env.insert("XDG_DATA_HOME", dir.filePath("data"));
-        env.insert("HOME", dir.filePath("home"));
-        return env;
+        return testsupport::programEnvironment(dir);
     }
 
     Lancement& lancer(const QStringList& arguments = {}, const QString& programme = ONDALINE_PROGRAM) {

@@ -2,6 +2,7 @@
 // (ONDALINE_DEV_ROOT points at a folder holding a link to it), restores a configuration that names that port
 // with the port left open, and talks to it from its start on. A restart opens the port again.
 
+#include "support/program_env.h"
 #include "app/dossier_donnees.h"
 #include "app/fichier_ini.h"
 #include "machine_ports.h"
@@ -45,12 +46,7 @@ protected:
     }
     void launch() {
         QFile::remove(dir.filePath("trace"));
-        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-        e.insert("QT_QPA_PLATFORM", "offscreen");
-        e.insert("XDG_CONFIG_HOME", dir.filePath("config"));
-        e.insert("XDG_RUNTIME_DIR", dir.filePath("run"));
-        e.insert("XDG_DATA_HOME", dir.filePath("data"));
-        e.insert("HOME", dir.filePath("home"));
+        QProcessEnvironment e = testsupport::programEnvironment(dir);
         e.insert("ONDALINE_TRACE", dir.filePath("trace"));
         e.insert("ONDALINE_SYS_TTY_ROOT", QFile::decodeName(machine.root() + "/sys"));
         e.insert("ONDALINE_DEV_ROOT", QFile::decodeName(machine.dev()));
