@@ -4,11 +4,11 @@
 // by side with a minimal chain written here (inotify, read, write to the terminal), which shows the floor the
 // system itself sets. Prints the median and the 99th percentile of each over the same number of titles.
 
-#include "app/fichier_ini.h"
-#include "encoder_simulator.h"
-#include "serial/com_port.h"
-#include "serial/file_envoi.h"
-#include "titling/titrage.h"
+#include "core/fichierini.h"
+#include "simulator/encodersimulator.h"
+#include "serial/tcomport.h"
+#include "serial/sendqueue.h"
+#include "titling/ttitrage.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -3,8 +3,8 @@
 
 #include "app/dossier_donnees.h"
 #include "app/entree.h"
-#include "app/erreurs.h"
-#include "app/fonctions.h"
+#include "core/apperror.h"
+#include "core/fonctions.h"
 #include "app/widgets/application.h"
 #include "app/widgets/desinstaller.h"
 #include "app/widgets/todlpluginrds.h"

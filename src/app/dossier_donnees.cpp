@@ -1,8 +1,8 @@
 #include "app/dossier_donnees.h"
 
-#include "app/crc32.h"
-#include "app/fonctions.h"
-#include "app/texte.h"
+#include "core/crc32.h"
+#include "core/fonctions.h"
+#include "core/texte.h"
 
 #include <QDir>
 #include <QFileInfo>

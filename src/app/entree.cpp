@@ -1,8 +1,8 @@
 #include "app/entree.h"
 
 #include "app/dossier_donnees.h"
-#include "app/texte.h"
-#include "app/trace.h"
+#include "core/texte.h"
+#include "core/trace.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // keep it for the life of the process.
 
 #include "platform/handoff.h"
-#include "platform/instance_lock.h"
+#include "platform/instancelock.h"
 
 #include <QByteArray>
 

@@ -1,6 +1,6 @@
-#include "app/reglages_fenetre.h"
+#include "app/reglagesgeneraux.h"
 
-#include "app/desinstallation.h"
+#include "core/desinstallation.h"
 #include "ui/onglets.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 // The "Général" section of the settings file: the main window's geometry and selected pages, how they are
 // restored at start and when the window's handlers write them.
 
-#include "app/drapeaux_fenetre.h"
-#include "app/fichier_ini.h"
+#include "app/drapeauxfenetre.h"
+#include "core/fichierini.h"
 
 #include <QList>
 #include <QRect>

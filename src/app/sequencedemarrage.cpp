@@ -1,6 +1,6 @@
-#include "app/sequence_demarrage.h"
+#include "app/sequencedemarrage.h"
 
-#include "app/erreurs.h"
+#include "core/apperror.h"
 
 void SequenceDemarrage::Ajouter(QByteArray nom, std::function<void()> etape) {
     etapes_.append({std::move(nom), std::move(etape)});

@@ -1,4 +1,4 @@
-#include "app/erreurs.h"
+#include "core/apperror.h"
 
 #include <cstdio>
 

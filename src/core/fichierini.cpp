@@ -1,8 +1,8 @@
-#include "app/fichier_ini.h"
+#include "core/fichierini.h"
 
-#include "app/erreurs.h"
-#include "app/ini_document.h"
-#include "app/texte.h"
+#include "core/apperror.h"
+#include "core/inidocument.h"
+#include "core/texte.h"
 #include "platform/files.h"
 
 namespace {

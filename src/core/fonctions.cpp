@@ -1,4 +1,4 @@
-#include "app/fonctions.h"
+#include "core/fonctions.h"
 
 #include "platform/file_paths.h"
 #include "platform/user_dirs.h"

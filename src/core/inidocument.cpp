@@ -1,6 +1,6 @@
-#include "app/ini_document.h"
+#include "core/inidocument.h"
 
-#include "app/texte.h"
+#include "core/texte.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "app/version.h"
+#include "core/version.h"
 
-#include "app/erreurs.h"
-#include "app/fonctions.h"
-#include "app/version_info.h"
+#include "core/apperror.h"
+#include "core/fonctions.h"
+#include "core/version_info.h"
 
 VersionRecord VersionProgramme() {
     return {ONDALINE_VERSION_MAJOR, ONDALINE_VERSION_MINOR, ONDALINE_VERSION_PATCH, ONDALINE_VERSION_TWEAK};

@@ -1,7 +1,7 @@
 // inotify stand-in for the directory change notification. The folder is watched, never a file, so that a file
 // replaced by write-then-rename is still seen (a watch on the file itself dies with the old inode).
 
-#include "platform/dir_watch.h"
+#include "platform/dirwatch.h"
 
 #include <cerrno>
 #include <cstdint>

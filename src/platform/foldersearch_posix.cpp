@@ -1,4 +1,4 @@
-#include "platform/folder_search.h"
+#include "platform/foldersearch.h"
 
 #include <dirent.h>
 #include <fcntl.h>

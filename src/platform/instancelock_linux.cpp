@@ -1,4 +1,4 @@
-#include "platform/instance_lock.h"
+#include "platform/instancelock.h"
 
 #include <QDeadlineTimer>
 #include <QThread>

@@ -2,7 +2,7 @@
 // Translation of line settings into a POSIX terminal record. Used by the terminal device and its tests only;
 // callers include <termios.h> themselves.
 
-#include "platform/serial_device.h"
+#include "platform/serialdevice.h"
 
 struct termios;
 

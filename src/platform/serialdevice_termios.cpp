@@ -1,8 +1,8 @@
 // The serial device on the POSIX terminal interface.
 #include "platform/posix_retry.h"
-#include "platform/serial_device.h"
+#include "platform/serialdevice.h"
 #include "platform/serial_speed.h"
-#include "platform/serial_stop_event.h"
+#include "platform/serialstopevent.h"
 #include "platform/serial_termios.h"
 
 #include <fcntl.h>

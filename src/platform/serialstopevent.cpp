@@ -1,4 +1,4 @@
-#include "platform/serial_stop_event.h"
+#include "platform/serialstopevent.h"
 
 #include "platform/posix_retry.h"
 

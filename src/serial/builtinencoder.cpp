@@ -1,7 +1,7 @@
-#include "serial/ports_machine.h"
+#include "serial/builtinencoder.h"
 
-#include "encoder_simulator.h"
-#include "serial/com_port.h"
+#include "simulator/encodersimulator.h"
+#include "serial/tcomport.h"
 
 QByteArrayList MachinePorts() {
     const QByteArray sys = qEnvironmentVariableIsSet("ONDALINE_SYS_TTY_ROOT") ? qgetenv("ONDALINE_SYS_TTY_ROOT")

@@ -1,6 +1,6 @@
 #include "serial/com_settings.h"
 
-#include "serial/com_port.h"
+#include "serial/tcomport.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // stores its value and, only when the value changed, has the port re-apply the group (see the apply rule in
 // TCustomComPort). A failure to apply leaves the new value stored and raises EComPort.
 
-#include "platform/serial_device.h"
+#include "platform/serialdevice.h"
 #include "serial/com_types.h"
 
 #include <cstdint>

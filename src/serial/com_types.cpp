@@ -1,6 +1,6 @@
 #include "serial/com_types.h"
 
-#include "app/texte.h"
+#include "core/texte.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
-#include "serial/com_liste.h"
+#include "serial/comsettinglist.h"
 
-#include "app/texte.h"
-#include "serial/com_port.h"
+#include "core/texte.h"
+#include "serial/tcomport.h"
 
 void TComSelect::Store(TComProperty property, const QByteArray& text) {
     switch (property) {

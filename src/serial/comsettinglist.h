@@ -8,7 +8,7 @@
 
 #include "serial/com_types.h"
 
-#include "serial/com_port.h"
+#include "serial/tcomport.h"
 #include <QByteArray>
 #include <QByteArrayList>
 

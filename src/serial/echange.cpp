@@ -1,8 +1,8 @@
 #include "serial/echange.h"
 
-#include "app/texte.h"
-#include "platform/serial_stop_event.h"
-#include "serial/com_port.h"
+#include "core/texte.h"
+#include "platform/serialstopevent.h"
+#include "serial/tcomport.h"
 
 #include <QDeadlineTimer>
 

@@ -2,7 +2,7 @@
 // The error of every failing serial port operation: a code from 1 to 24, the system error number (or -1) and
 // the French message of the code, followed by " (Error: n)" when there is a number.
 
-#include "app/erreurs.h"
+#include "core/apperror.h"
 
 enum : int {
     CE_OpenFailed = 1,

@@ -1,6 +1,6 @@
-#include "serial/com_led.h"
+#include "serial/linkindicator.h"
 
-#include "serial/com_port.h"
+#include "serial/tcomport.h"
 #include "serial/ecomport.h"
 
 #include <QCoreApplication>

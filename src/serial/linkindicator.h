@@ -6,7 +6,7 @@
 // call back here, which stores the state, runs OnChange and lets pending events run before returning (so
 // queued commands may be exchanged at that point). Writing State while bound raises EComPort code 19.
 
-#include "serial/com_port.h"
+#include "serial/tcomport.h"
 
 #include <QObject>
 #include <QPointer>

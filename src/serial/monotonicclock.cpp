@@ -1,4 +1,4 @@
-#include "serial/monotonic_clock.h"
+#include "serial/monotonicclock.h"
 
 #include <chrono>
 

@@ -1,6 +1,6 @@
-#include "titling/nom_commande.h"
+#include "serial/nom_commande.h"
 
-#include "app/texte.h"
+#include "core/texte.h"
 
 QByteArray NomCommande(const QByteArray& modele) {
     QByteArray nom = texte::trimmed(modele);

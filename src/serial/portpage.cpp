@@ -1,9 +1,9 @@
-#include "serial/page_port.h"
+#include "serial/portpage.h"
 
-#include "app/desinstallation.h"
-#include "app/fichier_ini.h"
-#include "app/texte.h"
-#include "serial/com_port.h"
+#include "core/desinstallation.h"
+#include "core/fichierini.h"
+#include "core/texte.h"
+#include "serial/tcomport.h"
 #include "serial/ecomport.h"
 
 #include <QFileInfo>

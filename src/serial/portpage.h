@@ -6,13 +6,13 @@
 // Texts are Windows-1252; label captions are in label form (every "&" of outside text doubled). Every
 // handler emits changed() when it is done, so that the widget shows the new state.
 
-#include "serial/com_led.h"
-#include "serial/com_liste.h"
-#include "serial/file_envoi.h"
-#include "serial/ports_machine.h"
-#include "titling/nom_commande.h"
+#include "serial/linkindicator.h"
+#include "serial/comsettinglist.h"
+#include "serial/sendqueue.h"
+#include "serial/builtinencoder.h"
+#include "serial/nom_commande.h"
 
-#include "serial/com_port.h"
+#include "serial/tcomport.h"
 #include <QByteArray>
 
 #include <QObject>

@@ -1,9 +1,9 @@
 // The port page's settings: restored by the start sequence, saved by Com_PortChange.
 
-#include "app/fichier_ini.h"
-#include "app/texte.h"
-#include "serial/com_port.h"
-#include "serial/page_port.h"
+#include "core/fichierini.h"
+#include "core/texte.h"
+#include "serial/tcomport.h"
+#include "serial/portpage.h"
 
 #include <algorithm>
 

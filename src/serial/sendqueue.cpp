@@ -1,9 +1,9 @@
-#include "serial/file_envoi.h"
+#include "serial/sendqueue.h"
 
-#include "app/desinstallation.h"
-#include "app/erreurs.h"
-#include "app/texte.h"
-#include "serial/com_port.h"
+#include "core/desinstallation.h"
+#include "core/apperror.h"
+#include "core/texte.h"
+#include "serial/tcomport.h"
 #include "serial/echange.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 // Runs on the window's thread. The timer step's errors go to the application-wide error handler; a command
 // whose exchange failed is dropped and the queue goes on with the next one.
 
-#include "serial/monotonic_clock.h"
+#include "serial/monotonicclock.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,8 +1,8 @@
-#include "serial/com_port.h"
+#include "serial/tcomport.h"
 
-#include "app/texte.h"
+#include "core/texte.h"
 #include "platform/port_list.h"
-#include "platform/serial_device.h"
+#include "platform/serialdevice.h"
 #include "serial/ecomport.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "encoder_dialect.h"
+#include "simulator/encoder_dialect.h"
 
 namespace encoder_sim {
 

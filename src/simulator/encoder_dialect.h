@@ -1,7 +1,7 @@
 #pragma once
 // How the simulated encoder answers one command line, apart from timing.
 
-#include "encoder_simulator.h"
+#include "simulator/encodersimulator.h"
 
 #include <QByteArray>
 

@@ -1,6 +1,6 @@
-#include "encoder_simulator.h"
+#include "simulator/encodersimulator.h"
 
-#include "encoder_dialect.h"
+#include "simulator/encoder_dialect.h"
 #include "platform/posix_retry.h"
 #include "platform/serial_speed.h"
 

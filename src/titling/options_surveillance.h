@@ -4,7 +4,7 @@
 // the file rewritten in place, changes neither the name, the size nor the creation time, and would otherwise
 // go unnoticed for a whole song.
 
-#include "titling/file_notification.h"
+#include "titling/tfilenotification.h"
 
 inline constexpr TFileNotifyOptions OptionsSurveillanceFenetre{foNotifyFilename, foNotifySize, foNotifyCreation,
                                                                foNotifyLastWrite};

@@ -1,7 +1,7 @@
-#include "titling/file_notification.h"
+#include "titling/tfilenotification.h"
 
-#include "app/erreurs.h"
-#include "platform/dir_watch.h"
+#include "core/apperror.h"
+#include "platform/dirwatch.h"
 #include "platform/file_snapshot.h"
 
 #include <atomic>

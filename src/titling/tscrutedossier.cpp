@@ -1,6 +1,6 @@
-#include "titling/scrute_dossier.h"
+#include "titling/tscrutedossier.h"
 
-#include "platform/folder_search.h"
+#include "platform/foldersearch.h"
 
 #include <QCoreApplication>
 #include <QMetaMethod>

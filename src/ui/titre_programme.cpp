@@ -1,8 +1,8 @@
 #include "ui/titre_programme.h"
 
-#include "app/fonctions.h"
-#include "app/texte.h"
-#include "app/version.h"
+#include "core/fonctions.h"
+#include "core/texte.h"
+#include "core/version.h"
 
 QByteArray TitreProgramme(bool versionne, const QByteArray& nomFlux) {
     const QByteArray nom = texte::trimmed(nomFlux);

@@ -1,7 +1,7 @@
 // The per-installation data folder and the settings file name, on real folders.
 
 #include "app/dossier_donnees.h"
-#include "env_guard.h"
+#include "support/env_guard.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,7 +4,7 @@
 
 #include "support/program_env.h"
 #include "app/dossier_donnees.h"
-#include "app/fichier_ini.h"
+#include "core/fichierini.h"
 #include "support/wait.h"
 
 #include <QDir>

@@ -1,10 +1,10 @@
 // The "Général" rules of the main window on real settings files: restoring geometry and pages, and when
 // each window handler writes.
 
-#include "app/desinstallation.h"
-#include "app/erreurs.h"
-#include "app/reglages_fenetre.h"
-#include "ini_fixture.h"
+#include "core/desinstallation.h"
+#include "core/apperror.h"
+#include "app/reglagesgeneraux.h"
+#include "core/ini_fixture.h"
 
 #include <QWidget>
 

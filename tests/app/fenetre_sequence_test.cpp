@@ -1,7 +1,7 @@
 // The start sequence runner: order, and the stop at a failing step.
 
-#include "app/erreurs.h"
-#include "app/sequence_demarrage.h"
+#include "core/apperror.h"
+#include "app/sequencedemarrage.h"
 
 #include <gtest/gtest.h>
 

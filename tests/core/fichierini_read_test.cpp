@@ -1,7 +1,7 @@
 // Reading a settings file written the Windows way (tests/data/windows.ini): CR LF, Windows-1252 names,
 // quotes, þ-protected texts, duplicates, garbage lines, a lone CR and no final line break.
 
-#include "app/fichier_ini.h"
+#include "core/fichierini.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // Writing settings files: round trips, the list save, in-place edits of foreign files, failures, atomicity.
 
-#include "app/erreurs.h"
-#include "app/fichier_ini.h"
+#include "core/apperror.h"
+#include "core/fichierini.h"
 #include "ini_fixture.h"
 
 #include <QFileInfo>

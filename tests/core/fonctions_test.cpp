@@ -1,6 +1,6 @@
-#include "app/fonctions.h"
+#include "core/fonctions.h"
 
-#include "env_guard.h"
+#include "support/env_guard.h"
 
 #include <QDir>
 #include <QFile>
@@ -242,6 +242,6 @@ TEST(DossierTemporaire, ComesFromTmpdirAndEndsWithASeparator) {
 TEST(CheminExecutable, IsTheRunningProgram) {
     const QByteArray path = CheminExecutable();
     ASSERT_TRUE(path.startsWith('/')) << path.constData();
-    EXPECT_EQ(QFileInfo(QFile::decodeName(path)).fileName(), QStringLiteral("test_app"));
+    EXPECT_EQ(QFileInfo(QFile::decodeName(path)).fileName(), QStringLiteral("test_core"));
     EXPECT_EQ(CheminLong(path), path);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // A temporary folder holding one settings file, for tests of the INI engine on real files.
 
-#include "app/fichier_ini.h"
+#include "core/fichierini.h"
 
 #include <QDir>
 #include <QFile>

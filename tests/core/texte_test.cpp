@@ -1,5 +1,5 @@
-#include "app/cp1252.h"
-#include "app/texte.h"
+#include "core/cp1252.h"
+#include "core/texte.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "app/erreurs.h"
-#include "app/fonctions.h"
-#include "app/version.h"
-#include "app/version_info.h"
+#include "core/apperror.h"
+#include "core/fonctions.h"
+#include "core/version.h"
+#include "core/version_info.h"
 
 #include <QFile>
 #include <QFileInfo>

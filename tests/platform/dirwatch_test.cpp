@@ -4,7 +4,7 @@
 // inotify queues an event before the system call that caused it returns, so a change made before wait()
 // is always waiting for it: a wait that must not wake can be checked without racing the kernel.
 
-#include "platform/dir_watch.h"
+#include "platform/dirwatch.h"
 
 #include "support/files.h"
 #include "support/table.h"

@@ -1,6 +1,6 @@
 // The instance lock on real lock files, with real other processes (flock(1)) holding or abandoning them.
 
-#include "platform/instance_lock.h"
+#include "platform/instancelock.h"
 #include "support/wait.h"
 
 #include <QProcess>

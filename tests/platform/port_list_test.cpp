@@ -1,6 +1,6 @@
-#include "encoder_simulator.h"
+#include "simulator/encodersimulator.h"
 #include "platform/port_list.h"
-#include "serial/com_port.h"
+#include "serial/tcomport.h"
 
 #include <gtest/gtest.h>
 

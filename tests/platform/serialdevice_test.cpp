@@ -1,8 +1,8 @@
 // The terminal device on a real pseudo-terminal pair.
-#include "encoder_simulator.h"
-#include "platform/serial_device.h"
+#include "simulator/encodersimulator.h"
+#include "platform/serialdevice.h"
 #include "platform/serial_speed.h"
-#include "platform/serial_stop_event.h"
+#include "platform/serialstopevent.h"
 #include "support/wait.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "serial/com_port.h"
+#include "serial/tcomport.h"
 #include "serial/com_types.h"
 
 #include <gtest/gtest.h>

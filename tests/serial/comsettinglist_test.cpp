@@ -2,7 +2,7 @@
 // OnChange, on the behaviour and through the drop-down control.
 
 #include "failing_device.h"
-#include "serial/com_liste.h"
+#include "serial/comsettinglist.h"
 #include "serial/ecomport.h"
 #include "serial/widgets/tcomcombobox.h"
 #include "simulated_port.h"

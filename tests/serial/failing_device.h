@@ -1,7 +1,7 @@
 #pragma once
 // A real terminal device that fails chosen operations on demand with a chosen error number.
 
-#include "platform/serial_device.h"
+#include "platform/serialdevice.h"
 
 #include <map>
 

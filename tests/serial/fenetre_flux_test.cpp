@@ -4,17 +4,17 @@
 
 #include "support/fenetre_env.h"
 #include "app/dossier_donnees.h"
-#include "app/fonctions.h"
+#include "core/fonctions.h"
 #include "app/widgets/todlpluginrds.h"
 #include "machine_ports.h"
-#include "serial/page_port.h"
-#include "serial/widgets/etiquette.h"
-#include "serial/widgets/page_parametrage.h"
+#include "serial/portpage.h"
+#include "serial/widgets/etiquettecliquable.h"
+#include "serial/widgets/pageparametrage.h"
 #include "serial/widgets/tcomled.h"
 #include "support/click.h"
 #include "support/files.h"
 #include "support/wait.h"
-#include "titling/widgets/page_titrage.h"
+#include "titling/widgets/pagetitrage.h"
 #include "ui/titre_programme.h"
 
 #include <QApplication>

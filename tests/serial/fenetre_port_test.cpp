@@ -3,19 +3,19 @@
 
 #include "support/fenetre_env.h"
 #include "app/dossier_donnees.h"
-#include "app/fonctions.h"
+#include "core/fonctions.h"
 #include "app/widgets/todlpluginrds.h"
 #include "machine_ports.h"
 #include "serial/ecomport.h"
-#include "serial/page_port.h"
-#include "serial/widgets/etiquette.h"
-#include "serial/widgets/page_parametrage.h"
+#include "serial/portpage.h"
+#include "serial/widgets/etiquettecliquable.h"
+#include "serial/widgets/pageparametrage.h"
 #include "serial/widgets/tcomcombobox.h"
 #include "serial/widgets/tcomled.h"
 #include "support/click.h"
 #include "support/wait.h"
 #include "ui/titre_programme.h"
-#include "ui/widgets/page_intitule.h"
+#include "ui/widgets/pageintitule.h"
 
 #include <QApplication>
 #include <QCheckBox>

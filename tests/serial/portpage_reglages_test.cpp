@@ -1,6 +1,6 @@
 // The port page's settings: what the start sequence restores from the file, and what Com_PortChange writes.
 
-#include "page_port_fixture.h"
+#include "portpage_fixture.h"
 #include "serial/ecomport.h"
 
 namespace {

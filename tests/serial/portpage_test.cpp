@@ -1,7 +1,7 @@
 // The port page's handlers against encoder simulators on real pseudo-terminals: opening and closing from the
 // indicator, the link status, the spinners, the response-wait switch, the request box and the answers.
 
-#include "page_port_fixture.h"
+#include "portpage_fixture.h"
 #include "serial/ecomport.h"
 
 #include <cerrno>

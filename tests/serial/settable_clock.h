@@ -1,7 +1,7 @@
 #pragma once
 // A clock that moves only when the test moves it.
 
-#include "serial/monotonic_clock.h"
+#include "serial/monotonicclock.h"
 
 #include <atomic>
 

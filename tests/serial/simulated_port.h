@@ -1,9 +1,9 @@
 #pragma once
 // A serial port component wired to an encoder simulator over a real pseudo-terminal pair.
 
-#include "encoder_simulator.h"
+#include "simulator/encodersimulator.h"
 #include "failing_device.h"
-#include "serial/com_port.h"
+#include "serial/tcomport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/serial_stop_event.h"
+#include "platform/serialstopevent.h"
 #include "serial/ecomport.h"
 #include "simulated_port.h"
 #include "support/wait.h"

@@ -1,5 +1,5 @@
 // The encoder simulator seen from a plain terminal descriptor, and its command-line tool.
-#include "encoder_simulator.h"
+#include "simulator/encodersimulator.h"
 #include "support/wait.h"
 
 #include <gtest/gtest.h>

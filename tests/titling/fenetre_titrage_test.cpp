@@ -2,13 +2,13 @@
 // the stored titling settings restored without being written back, and the title flow runs once at the end.
 
 #include "support/fenetre_env.h"
-#include "app/desinstallation.h"
+#include "core/desinstallation.h"
 #include "app/dossier_donnees.h"
-#include "app/fonctions.h"
+#include "core/fonctions.h"
 #include "app/widgets/todlpluginrds.h"
 #include "support/files.h"
 #include "support/wait.h"
-#include "titling/widgets/page_titrage.h"
+#include "titling/widgets/pagetitrage.h"
 #include "ui/titre_programme.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "titling/normaliser.h"
 
-#include "app/fonctions.h"
-#include "app/texte.h"
+#include "core/fonctions.h"
+#include "core/texte.h"
 
 #include <QHash>
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // The title page on the offscreen platform: its controls and texts, the "..." button with a stand-in dialog,
 // and the binding of each control to the titling flow (values, saving, the current title).
 
-#include "titling/widgets/page_titrage.h"
+#include "titling/widgets/pagetitrage.h"
 
-#include "titrage_fixture.h"
+#include "ttitrage_fixture.h"
 
-#include "app/cp1252.h"
+#include "core/cp1252.h"
 
 #include <QCheckBox>
 #include <QComboBox>

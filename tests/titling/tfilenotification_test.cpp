@@ -1,7 +1,7 @@
 // The file watcher on real files in a temporary folder: which changes raise OnChanged, how bursts merge, and
 // that starting and stopping leave no thread or descriptor behind.
 
-#include "titling/file_notification.h"
+#include "titling/tfilenotification.h"
 
 #include "platform/file_snapshot.h"
 #include "support/files.h"

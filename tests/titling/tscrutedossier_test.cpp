@@ -1,7 +1,7 @@
 // The folder scanner on real trees in a temporary folder: what it reports, in which order, and how the depth
 // limit, the stop flag and odd folders are handled.
 
-#include "titling/scrute_dossier.h"
+#include "titling/tscrutedossier.h"
 
 #include "support/files.h"
 #include "support/table.h"

@@ -3,15 +3,15 @@
 // simulator on the other end, the real send queue, a settings file in a temporary folder and title files
 // written there.
 
-#include "app/desinstallation.h"
-#include "app/erreurs.h"
-#include "app/fichier_ini.h"
-#include "encoder_simulator.h"
-#include "serial/com_port.h"
-#include "serial/file_envoi.h"
+#include "core/desinstallation.h"
+#include "core/apperror.h"
+#include "core/fichierini.h"
+#include "simulator/encodersimulator.h"
+#include "serial/tcomport.h"
+#include "serial/sendqueue.h"
 #include "support/files.h"
 #include "support/wait.h"
-#include "titling/titrage.h"
+#include "titling/ttitrage.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

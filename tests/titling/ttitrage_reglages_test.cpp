@@ -1,9 +1,9 @@
 // The titling settings: what Com_CommandeChange writes and when, what the start restores, and the list of
 // title sources (restored source, scanner results).
 
-#include "titrage_fixture.h"
+#include "ttitrage_fixture.h"
 
-#include "app/ini_document.h"
+#include "core/inidocument.h"
 
 #include <QDir>
 

@@ -1,9 +1,9 @@
 // The titling flow end to end on the serial side: a title file change reaches the encoder simulator as the
 // command line and its read-back query, under the conditions that allow sending.
 
-#include "titrage_fixture.h"
+#include "ttitrage_fixture.h"
 
-#include "app/texte.h"
+#include "core/texte.h"
 #include "support/table.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 // Tab headers painted on offscreen images, and the page control that uses them.
 
-#include "ui/widgets/classeur_dessine.h"
+#include "ui/widgets/drawntabwidget.h"
 #include "ui/widgets/couleur_fenetre.h"
 
 #include <QFontMetrics>

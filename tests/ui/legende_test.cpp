@@ -1,4 +1,4 @@
-#include "app/texte.h"
+#include "core/texte.h"
 #include "ui/widgets/legende.h"
 
 #include <QLabel>

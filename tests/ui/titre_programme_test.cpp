@@ -1,6 +1,6 @@
 // The program title in its versioned and stream-name forms.
 
-#include "app/version.h"
+#include "core/version.h"
 #include "ui/titre_programme.h"
 
 #include <gtest/gtest.h>

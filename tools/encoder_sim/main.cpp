@@ -3,7 +3,7 @@
 //
 //   encoder-sim [--link PATH] [--dialect ok|plus|silent] [--delay MS]
 
-#include "encoder_simulator.h"
+#include "simulator/encodersimulator.h"
 
 #include <csignal>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "app/widgets/application.h"
 
-#include "app/erreurs.h"
+#include "core/apperror.h"
 
 #include <QDir>
 #include <QFontDatabase>

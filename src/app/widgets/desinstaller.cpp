@@ -1,6 +1,6 @@
 #include "app/widgets/desinstaller.h"
 
-#include "app/trace.h"
+#include "core/trace.h"
 
 void Desinstaller() {
     Tracer("uninstall not available yet");

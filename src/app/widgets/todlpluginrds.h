@@ -3,14 +3,14 @@
 // runs the start sequence and saves its own geometry and selected pages. Closing it normally only hides it;
 // the program ends through the tray menu's quit command or the end of the user session.
 
-#include "app/drapeaux_fenetre.h"
-#include "app/fichier_ini.h"
-#include "app/reglages_fenetre.h"
-#include "app/sequence_demarrage.h"
-#include "serial/com_port.h"
-#include "serial/file_envoi.h"
-#include "titling/titrage.h"
-#include "ui/picone.h"
+#include "app/drapeauxfenetre.h"
+#include "core/fichierini.h"
+#include "app/reglagesgeneraux.h"
+#include "app/sequencedemarrage.h"
+#include "serial/tcomport.h"
+#include "serial/sendqueue.h"
+#include "titling/ttitrage.h"
+#include "ui/tpiconebarretache.h"
 
 #include <QWidget>
 

@@ -3,15 +3,15 @@
 
 #include "app/widgets/todlpluginrds.h"
 
-#include "app/cp1252.h"
+#include "core/cp1252.h"
 #include "app/dossier_donnees.h"
-#include "app/erreurs.h"
-#include "app/fonctions.h"
-#include "app/trace.h"
-#include "serial/page_port.h"
+#include "core/apperror.h"
+#include "core/fonctions.h"
+#include "core/trace.h"
+#include "serial/portpage.h"
 #include "ui/titre_programme.h"
-#include "ui/widgets/classeur_dessine.h"
-#include "ui/widgets/page_intitule.h"
+#include "ui/widgets/drawntabwidget.h"
+#include "ui/widgets/pageintitule.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,4 +1,4 @@
-#include "serial/widgets/etiquette.h"
+#include "serial/widgets/etiquettecliquable.h"
 
 #include <QMouseEvent>
 

@@ -1,10 +1,10 @@
-#include "serial/widgets/page_parametrage.h"
+#include "serial/widgets/pageparametrage.h"
 
-#include "app/cp1252.h"
-#include "app/erreurs.h"
-#include "app/texte.h"
-#include "serial/page_port.h"
-#include "serial/widgets/etiquette.h"
+#include "core/cp1252.h"
+#include "core/apperror.h"
+#include "core/texte.h"
+#include "serial/portpage.h"
+#include "serial/widgets/etiquettecliquable.h"
 #include "serial/widgets/tcomcombobox.h"
 #include "serial/widgets/tcomled.h"
 

@@ -1,11 +1,11 @@
 // The port page's bindings: the user's actions go to the page's handlers, the page's state comes back here.
 
-#include "app/cp1252.h"
-#include "app/erreurs.h"
-#include "app/texte.h"
-#include "serial/page_port.h"
-#include "serial/widgets/etiquette.h"
-#include "serial/widgets/page_parametrage.h"
+#include "core/cp1252.h"
+#include "core/apperror.h"
+#include "core/texte.h"
+#include "serial/portpage.h"
+#include "serial/widgets/etiquettecliquable.h"
+#include "serial/widgets/pageparametrage.h"
 #include "serial/widgets/tcomled.h"
 #include "ui/widgets/legende.h"
 

@@ -1,7 +1,7 @@
 #include "serial/widgets/tcomcombobox.h"
 
-#include "app/cp1252.h"
-#include "app/erreurs.h"
+#include "core/cp1252.h"
+#include "core/apperror.h"
 
 #include <QSignalBlocker>
 

@@ -3,7 +3,7 @@
 // list's behaviour (ComSettingList). Only the user's choice (activated) reaches ComSettingList::Choose; a
 // selection made by the program is shown without any notification.
 
-#include "serial/com_liste.h"
+#include "serial/comsettinglist.h"
 
 #include <QComboBox>
 

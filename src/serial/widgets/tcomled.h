@@ -2,7 +2,7 @@
 // TComLed: a small indicator that paints its on or off image, centred, and binds to the indicator's
 // behaviour (LinkIndicator). A disabled indicator shows its off image. Clicks are reported by clicked().
 
-#include "serial/com_led.h"
+#include "serial/linkindicator.h"
 
 #include <QPixmap>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "titling/widgets/page_action.h"
+#include "titling/widgets/pageaction.h"
 
 PageAction::PageAction(QWidget* parent) : PagePanneau(parent) {
     setObjectName("PageAction");

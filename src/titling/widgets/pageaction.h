@@ -2,7 +2,7 @@
 // Page "Evénement": the trigger text and its opening and closing commands. Its controls come with the trigger-text
 // work.
 
-#include "ui/widgets/page_panneau.h"
+#include "ui/widgets/pagepanneau.h"
 
 class PageAction : public PagePanneau {
     Q_OBJECT

@@ -1,4 +1,4 @@
-#include "titling/widgets/page_amorcage.h"
+#include "titling/widgets/pageamorcage.h"
 
 PageAmorcage::PageAmorcage(QWidget* parent) : PagePanneau(parent) {
     setObjectName("PageAmorcage");

@@ -1,7 +1,7 @@
 #pragma once
 // Page "Commandes": free command lines sent on demand. Its controls come with the batch command work.
 
-#include "ui/widgets/page_panneau.h"
+#include "ui/widgets/pagepanneau.h"
 
 class PageAmorcage : public PagePanneau {
     Q_OBJECT

@@ -1,4 +1,4 @@
-#include "titling/widgets/page_annonce.h"
+#include "titling/widgets/pageannonce.h"
 
 PageAnnonce::PageAnnonce(QWidget* parent) : PagePanneau(parent) {
     setObjectName("PageAnnonce");

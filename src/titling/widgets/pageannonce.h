@@ -1,7 +1,7 @@
 #pragma once
 // Page "Annonce": the announcement file and its start and stop commands. Its controls come with the announcement work.
 
-#include "ui/widgets/page_panneau.h"
+#include "ui/widgets/pagepanneau.h"
 
 class PageAnnonce : public PagePanneau {
     Q_OBJECT

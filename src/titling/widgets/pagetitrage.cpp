@@ -1,8 +1,8 @@
-#include "titling/widgets/page_titrage.h"
+#include "titling/widgets/pagetitrage.h"
 
-#include "app/cp1252.h"
-#include "app/erreurs.h"
-#include "titling/titrage.h"
+#include "core/cp1252.h"
+#include "core/apperror.h"
+#include "titling/ttitrage.h"
 #include "ui/widgets/legende.h"
 
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 // Page "Titrage": the title source, the prefix, the four normaliser options and the current title. The page
 // only binds its controls to the titling flow (TTitrage), which holds the values and does the work.
 
-#include "ui/widgets/page_panneau.h"
+#include "ui/widgets/pagepanneau.h"
 
 #include <QByteArray>
 

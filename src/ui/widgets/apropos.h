@@ -2,7 +2,7 @@
 // Page "A propos": how to start the program with Ondaline, and the maker's links. Its texts come with the about page
 // work.
 
-#include "ui/widgets/page_panneau.h"
+#include "ui/widgets/pagepanneau.h"
 
 class APropos : public PagePanneau {
     Q_OBJECT

@@ -1,4 +1,4 @@
-#include "ui/widgets/classeur_dessine.h"
+#include "ui/widgets/drawntabwidget.h"
 
 #include "ui/onglets.h"
 #include "ui/widgets/couleur_fenetre.h"

@@ -1,6 +1,6 @@
 #include "ui/widgets/legende.h"
 
-#include "app/cp1252.h"
+#include "core/cp1252.h"
 
 #include <QLabel>
 

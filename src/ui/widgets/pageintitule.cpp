@@ -1,6 +1,6 @@
-#include "ui/widgets/page_intitule.h"
+#include "ui/widgets/pageintitule.h"
 
-#include "app/cp1252.h"
+#include "core/cp1252.h"
 
 #include <QGridLayout>
 #include <QLabel>

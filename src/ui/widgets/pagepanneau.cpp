@@ -1,4 +1,4 @@
-#include "ui/widgets/page_panneau.h"
+#include "ui/widgets/pagepanneau.h"
 
 #include "ui/widgets/couleur_fenetre.h"
 
