@@ -20,3 +20,18 @@ private:
     int marquePropre_ = 0;
     int* marque_ = &marquePropre_;
 };
+
+// Sets ChargementEnCours for its own life and clears it on every way out, an error included: a restore that
+// fails half-way must not leave every later exchange refused and every setting unsaved.
+class MarqueChargement {
+public:
+    explicit MarqueChargement(DrapeauxFenetre& drapeaux) : drapeaux_(drapeaux) {
+        drapeaux_.SetChargementEnCours(true);
+    }
+    ~MarqueChargement() { drapeaux_.SetChargementEnCours(false); }
+    MarqueChargement(const MarqueChargement&) = delete;
+    MarqueChargement& operator=(const MarqueChargement&) = delete;
+
+private:
+    DrapeauxFenetre& drapeaux_;
+};

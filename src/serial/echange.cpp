@@ -5,6 +5,7 @@
 #include "serial/tcomport.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 
 #include <algorithm>
 
@@ -47,7 +48,13 @@ QByteArray LastAnswerLine(const QByteArray& collected) {
 }
 
 QByteArray EchangerCommande(TCustomComPort& port, const QByteArray& command, int responseTimeoutMs) {
-    if (!port.Connected() || port.Tag != 0) return {};
+    return EchangerCommandeDetail(port, command, responseTimeoutMs).reponse;
+}
+
+ResultatEchange EchangerCommandeDetail(TCustomComPort& port, const QByteArray& command, int responseTimeoutMs) {
+    ResultatEchange resultat;
+    resultat.commande = command;
+    if (!port.Connected() || port.Tag != 0) return resultat;
     // Never signalled: every wait below ends by a received byte or by its time-out.
     const platform::SerialStopEvent never;
     const BusyMark busy(port);
@@ -55,6 +62,12 @@ QByteArray EchangerCommande(TCustomComPort& port, const QByteArray& command, int
     port.FlowControl().SetControlDTR(dtrEnable);
     port.FlowControl().SetControlRTS(rtsEnable);
     port.Timeouts().SetReadInterval(responseTimeoutMs);
+    QElapsedTimer duree;
+    duree.start();
     port.WriteText(command + "\r\n");
-    return LastAnswerLine(collectAnswer(port, never, responseTimeoutMs));
+    resultat.ecrit = true;
+    resultat.recu = collectAnswer(port, never, responseTimeoutMs);
+    resultat.reponse = LastAnswerLine(resultat.recu);
+    resultat.dureeMs = duree.elapsed();
+    return resultat;
 }

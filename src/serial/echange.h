@@ -13,6 +13,18 @@ class TCustomComPort;
 // program. Port errors propagate as EComPort.
 QByteArray EchangerCommande(TCustomComPort& port, const QByteArray& command, int responseTimeoutMs);
 
+// What one exchange did, for the journal and the silence watch.
+struct ResultatEchange {
+    QByteArray commande;
+    QByteArray recu;    // every byte collected, as it came
+    QByteArray reponse; // the cleaned answer (LastAnswerLine of recu)
+    qint64 dureeMs = 0; // from the write to the end of the collection
+    bool ecrit = false; // false: port closed or busy, nothing was sent
+};
+
+// EchangerCommande, keeping what was collected and how long it took.
+ResultatEchange EchangerCommandeDetail(TCustomComPort& port, const QByteArray& command, int responseTimeoutMs);
+
 // The last non-empty line of what was collected, trimmed (bytes 0 to 32 removed at both ends). Lines end
 // at CR; a lone LF separates nothing.
 QByteArray LastAnswerLine(const QByteArray& collected);

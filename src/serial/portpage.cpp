@@ -24,8 +24,9 @@ EtatLibelle italique(const QByteArray& caption) {
 
 PortPage::PortPage(TCustomComPort& port, FichierIni& reglages, Liens liens, QObject* parent)
     : QObject(parent), Com_Erreur("(aucune) "), Com_Text(italique(kIndefini)), Com_PS(italique(kIndefini)),
-      port_(&port), reglages_(reglages), liens_(std::move(liens)) {
+      Reconnexion(port), port_(&port), reglages_(reglages), liens_(std::move(liens)) {
     initialiserListes();
+    lierLiaison();
     Com_Led.Kind = lkGreenLight;
     Com_Led.SetComPort(&port);
     Com_Led.OnChange = [this](TLedState) { Com_LedChange(); };
@@ -72,6 +73,10 @@ void PortPage::Com_PortChange(PortChangeSender sender) {
     if (liens_.ActualiserTitrage) liens_.ActualiserTitrage();
     Com_PS = italique("Lecture...");
     Com_LedChange();
+    // Another port chosen while a lost one was retried: the retries end and the chosen port is opened.
+    if (sender == PortChangeSender::Liste && Reconnexion.EnCours() && port_ &&
+        port_->Port() != Reconnexion.PortPerdu())
+        arreterReconnexion(true);
 }
 
 void PortPage::Com_Retard_PositionClick(PortChangeSender spinner, int position) {
@@ -83,11 +88,10 @@ void PortPage::Com_Retard_PositionClick(PortChangeSender spinner, int position) 
 }
 
 void PortPage::Com_LedChange() {
+    actualiserEtat();
     if (port_ && port_->Connected()) {
-        Com_Etat = "Connect\xE9";
         if (!Com_Delai_Desactiver) liens_.AjouterEnvoi(NomCommande(Com_Commande), AnswerTarget::Com_PS);
     } else {
-        Com_Etat = "Arr\xEAt\xE9";
         Com_PS = italique(kIndefini);
         Com_Text = italique(kIndefini);
     }
@@ -95,13 +99,21 @@ void PortPage::Com_LedChange() {
 }
 
 void PortPage::Com_LedClick() {
+    // While a lost link is retried the user sees it as open: a click closes it, which ends the retries.
+    if (arreterReconnexion(false)) {
+        emit changed();
+        return;
+    }
     if (port_) port_->SetConnected(!port_->Connected());
     emit changed();
 }
 
 void PortPage::ComPort1AfterOpen() {
     if (DesinstallationEnCours || !port_) return;
-    reglages_.EcrireBooleen("COM", "Etat", port_->Connected());
+    Silence.Reinitialiser();
+    journaliser((port_->Connected() ? "Port ouvert : " : "Port ferm\xE9 : ") + port_->Port());
+    // A loss the user did not ask for keeps the user's wish: the link stays "open" in the settings.
+    if (!Reconnexion.EnCours()) reglages_.EcrireBooleen("COM", "Etat", port_->Connected());
     if (liens_.ActualiserTitrage) liens_.ActualiserTitrage();
     emit changed();
 }
@@ -160,6 +172,8 @@ void PortPage::Com_Delai_DesactiverClick() {
 void PortPage::AfficherErreur(const AppError& erreur) {
     Com_Erreur = texte::doubleAmpersands(erreur.Message());
     Com_Erreur_Aide.clear();
+    if (erreur.Message() != std::exchange(erreurJournalisee_, {}))
+        journaliser("Erreur du port : " + erreur.Message());
     const auto* port = dynamic_cast<const EComPort*>(&erreur);
     if (port && port->Code() == CE_OpenFailed && port->WinCode() == EACCES) {
         // The usual cause on this system: the account is not in the group that owns serial devices.
@@ -169,6 +183,8 @@ void PortPage::AfficherErreur(const AppError& erreur) {
                           " \xBB, propri\xE9taire du p\xE9riph\xE9rique. Commande : sudo adduser $USER " + groupe +
                           ", puis fermez et rouvrez votre session.";
     }
+    // A failed exchange may be the first sign that the device went away.
+    if (port) Reconnexion.Verifier();
     emit changed();
 }
 

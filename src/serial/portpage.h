@@ -11,6 +11,8 @@
 #include "serial/sendqueue.h"
 #include "serial/builtinencoder.h"
 #include "serial/nom_commande.h"
+#include "serial/reconnexionport.h"
+#include "serial/silenceencodeur.h"
 
 #include "serial/tcomport.h"
 #include <QByteArray>
@@ -22,6 +24,7 @@
 
 class AppError;
 class FichierIni;
+class JournalEchanges;
 
 // What a label shows: its caption and the two style flags the handlers change.
 struct EtatLibelle {
@@ -107,6 +110,19 @@ public:
 
     BuiltInEncoder& Simulateur() { return simulateur_; }
 
+    // The link kept up when its device goes away, and the watch for an encoder that answers nothing
+    // (portpage_liaison.cpp).
+    ReconnexionPort Reconnexion;
+    SilenceEncodeur Silence;
+    // Com_Etat shown in the error colour: link lost, or encoder silent.
+    bool Com_Etat_Alerte = false;
+    // True while the open port is the built-in simulated encoder.
+    bool SurSimulateur() const;
+    // Exchanges and link events go to journal from now on; it must outlive the page.
+    void LierJournal(JournalEchanges& journal);
+    // The send queue's report of an exchange that ran (erreur: the message of a failed one).
+    void EchangeTermine(const ResultatEchange& echange, const QByteArray& erreur);
+
 signals:
     void changed();
 
@@ -115,9 +131,20 @@ private:
     void enregistrerReglages();
     void restaurerListe(ComSettingList& liste, const QByteArray& cle, const QByteArray& defaut);
     EtatLibelle* label(AnswerTarget target);
+    void lierLiaison();
+    void actualiserEtat();
+    void journaliser(const QByteArray& evenement);
+    void perte(const EComPort& erreur);
+    void echecEssai(const EComPort& erreur);
+    void retabli();
+    void changementSilence(SilenceEncodeur::Changement changement);
+    bool arreterReconnexion(bool ouvrirPortChoisi);
 
     QPointer<TCustomComPort> port_;
     FichierIni& reglages_;
     Liens liens_;
     BuiltInEncoder simulateur_;
+    JournalEchanges* journal_ = nullptr;
+    QByteArray erreurEssai_;      // the last retry's error, shown once
+    QByteArray erreurJournalisee_; // an exchange's error already in the journal with its exchange
 };

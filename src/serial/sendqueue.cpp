@@ -6,6 +6,8 @@
 #include "serial/tcomport.h"
 #include "serial/echange.h"
 
+#include <QElapsedTimer>
+
 #include <algorithm>
 #include <limits>
 
@@ -54,8 +56,20 @@ void SendQueue::sendHead() {
     if (FileEnvoi.isEmpty()) return;
     const TEnvoiDonnee head = FileEnvoi.takeFirst();
     if (!port_.Connected()) return; // a closed port drops due commands silently
-    const QByteArray answer = EchangerCommande(port_, head.Donnee, settings_().responseTimeoutMs);
-    if (head.Destination != AnswerTarget::None && sink_) deliver(*sink_, head.Destination, answer);
+    ResultatEchange echange;
+    QElapsedTimer duree;
+    duree.start();
+    try {
+        echange = EchangerCommandeDetail(port_, head.Donnee, settings_().responseTimeoutMs);
+    } catch (const AppError& erreur) {
+        echange.commande = head.Donnee;
+        echange.ecrit = true;
+        echange.dureeMs = duree.elapsed();
+        if (OnEchange) OnEchange(echange, erreur.Message());
+        throw;
+    }
+    if (OnEchange && echange.ecrit) OnEchange(echange, {});
+    if (head.Destination != AnswerTarget::None && sink_) deliver(*sink_, head.Destination, echange.reponse);
 }
 
 void SendQueue::scheduleHead() {

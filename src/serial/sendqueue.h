@@ -5,6 +5,7 @@
 // Runs on the window's thread. The timer step's errors go to the application-wide error handler; a command
 // whose exchange failed is dropped and the queue goes on with the next one.
 
+#include "serial/echange.h"
 #include "serial/monotonicclock.h"
 
 #include <QByteArray>
@@ -62,6 +63,10 @@ public:
     const QTimer& timer() const { return HorlogeDelai; }
 
     void setSink(AnswerSink* sink) { sink_ = sink; }
+
+    // Told of every exchange that ran, before its answer is shown; erreur is the message of a failed one
+    // (empty otherwise). It must not raise.
+    std::function<void(const ResultatEchange& echange, const QByteArray& erreur)> OnEchange;
 
     // Drops every queued command and stops the timer (the window's creation and destruction).
     void Vider();

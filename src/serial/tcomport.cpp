@@ -297,6 +297,12 @@ qint64 TCustomComPort::PendingInput() {
     return count;
 }
 
+int TCustomComPort::DeviceLoss() {
+    if (!device_->isOpen()) return 0;
+    bool readable = false;
+    return device_->waitForInput(false, nullptr, 0, readable);
+}
+
 void TCustomComPort::WaitForEvent(TComEvents& events, const platform::SerialStopEvent* stop, int timeoutMs) {
     bool readable = false;
     if (const int error = device_->waitForInput(events.contains(evRxChar), stop, timeoutMs, readable))

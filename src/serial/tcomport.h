@@ -101,6 +101,9 @@ public:
     // At most count bytes within the read time-outs; count below 1 returns nothing without a device call.
     QByteArray ReadText(int count);
     qint64 PendingInput();
+    // 0 while the open device is there (or the port is closed); otherwise the system error number of its
+    // loss: a device that hung up (unplugged, powered off, other side gone) reads as EIO. Never blocks.
+    int DeviceLoss();
     // Waits for the events in events (only evRxChar can occur), for stop or for timeoutMs (negative: no
     // limit); on return events holds what occurred, empty after a time-out or a stop.
     void WaitForEvent(TComEvents& events, const platform::SerialStopEvent* stop, int timeoutMs);

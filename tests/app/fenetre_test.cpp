@@ -8,6 +8,7 @@
 #include "core/fonctions.h"
 #include "core/version.h"
 #include "app/widgets/todlpluginrds.h"
+#include "serial/widgets/pagejournal.h"
 #include "serial/widgets/pageparametrage.h"
 #include "support/wait.h"
 #include "titling/widgets/pageaction.h"
@@ -119,6 +120,7 @@ TEST_F(FenetreTest, FrameAndPagesAsDesigned) {
         {fenetre->ClasseurRDS, 3, "Commandes", fenetre->pageAmorcage},
         {fenetre->ClasseurRDS, 4, "Annonce", fenetre->pageAnnonce},
         {fenetre->ClasseurRDS, 5, "Flux RDS", fenetre->pageIntitule},
+        {fenetre->ClasseurRDS, 6, "Journal", fenetre->pageJournal},
     };
     for (const Page& p : pages) {
         EXPECT_EQ(p.classeur->tabText(p.index), p.caption);
@@ -131,7 +133,7 @@ TEST_F(FenetreTest, FrameAndPagesAsDesigned) {
         EXPECT_EQ(panel->palette().color(QPalette::Window), couleurFenetre());
     }
     EXPECT_EQ(fenetre->Classeur->count(), 2);
-    EXPECT_EQ(fenetre->ClasseurRDS->count(), 6);
+    EXPECT_EQ(fenetre->ClasseurRDS->count(), 7);
     EXPECT_TRUE(fenetre->Classeur->drawnTabBar()->ownerDrawn());
     EXPECT_TRUE(fenetre->ClasseurRDS->drawnTabBar()->ownerDrawn());
     EXPECT_FALSE(fenetre->Drapeaux.DemarrageEnCours);
@@ -150,7 +152,7 @@ TEST_F(FenetreTest, StartRestoresClampedGeometryAndPagesWithoutWritingThem) {
     EXPECT_EQ(fenetre->size(), QSize(screen.width(), 485));
     EXPECT_EQ(fenetre->pos(), QPoint(0, (screen.height() - 485) / 2));
     EXPECT_EQ(fenetre->Classeur->currentIndex(), 1);
-    EXPECT_EQ(fenetre->ClasseurRDS->currentIndex(), 5);
+    EXPECT_EQ(fenetre->ClasseurRDS->currentIndex(), 6);
 
     // Showing the window writes the geometry it got; the stored pages stay as they were.
     ASSERT_TRUE(testsupport::waitUntil([&] { return stored("Largeur") == screen.width(); }));

@@ -56,6 +56,9 @@ protected:
         page = std::make_unique<PortPage>(port, ini, std::move(liens));
         queue = std::make_unique<SendQueue>(
             port, [this] { return page->ReglagesEnvoi(); }, page.get());
+        queue->OnEchange = [this](const ResultatEchange& e, const QByteArray& erreur) {
+            page->EchangeTermine(e, erreur);
+        };
         setApplicationErrorHandler([this](const AppError& e) {
             errors.append(e.Message());
             if (e.ErreurPortSerie()) page->AfficherErreur(e);

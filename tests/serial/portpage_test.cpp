@@ -242,25 +242,25 @@ TEST_F(PortPageTest, PortErrorsShowInTheErrorLabelWithAHintForDeniedAccess) {
     EXPECT_EQ(page->Com_Erreur_Aide, "");
 }
 
-TEST_F(PortPageOpen, APortThatVanishesShowsItsErrorAndCanBeOpenedAgainWhenItComesBack) {
+TEST_F(PortPageOpen, APortThatVanishesInAnExchangeShowsItsErrorAndOpensAgainWhenItComesBack) {
     enc0->vanish();
     page->Requete = "Q";
     page->RequeteChange(true);
     page->Requete_DemanderClick();
     ASSERT_TRUE(waitUntil([&] { return !errors.isEmpty(); }));
-    EXPECT_EQ(page->Com_Erreur, errors.first());
-    EXPECT_TRUE(port.Connected());
+    // The failed exchange is the first sign: the port is closed at once and retried, the user's wish kept.
+    EXPECT_FALSE(port.Connected());
+    EXPECT_TRUE(page->Reconnexion.EnCours());
+    EXPECT_EQ(page->Com_Etat, "Reconnexion\x85");
+    EXPECT_FALSE(page->Com_Erreur.isEmpty());
+    EXPECT_EQ(ini.LireTexte("COM", "Etat"), "1");
 
     EncoderSimulator& back = machine.addEncoder("ttyV0");
-    try {
-        page->Com_LedClick(); // dropping what the vanished device held may fail; the port closes anyway
-    } catch (const EComPort&) {
-    }
-    EXPECT_FALSE(port.Connected());
-    page->Com_LedClick();
-    ASSERT_TRUE(port.Connected());
+    ASSERT_TRUE(waitUntil([&] { return port.Connected(); }, 20000));
+    EXPECT_FALSE(page->Reconnexion.EnCours());
+    EXPECT_EQ(page->Com_Etat, "Connect\xE9");
     EXPECT_TRUE(psShows("PS_TEXT="));
-    EXPECT_EQ(back.receivedLines().size(), 1);
+    EXPECT_EQ(back.receivedLines().first().text, "PS_TEXT");
 }
 
 TEST_F(PortPageTest, ClosingThePortAfterThePageIsGoneSavesNothing) {

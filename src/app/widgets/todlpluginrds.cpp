@@ -6,6 +6,7 @@
 #include "core/trace.h"
 #include "app/widgets/desinstaller.h"
 #include "serial/portpage.h"
+#include "serial/widgets/pagejournal.h"
 #include "serial/widgets/pageparametrage.h"
 #include "titling/widgets/pageaction.h"
 #include "titling/widgets/pageamorcage.h"
@@ -86,6 +87,7 @@ void TODLPluginRDS::CreerPages() {
     ClasseurRDS->addTab(pageAmorcage = new PageAmorcage, texteUi("Commandes"));
     ClasseurRDS->addTab(pageAnnonce = new PageAnnonce, texteUi("Annonce"));
     ClasseurRDS->addTab(pageIntitule = new PageIntitule, texteUi("Flux RDS"));
+    ClasseurRDS->addTab(pageJournal = new PageJournal, texteUi("Journal"));
     // One handler for both controls, for the user's page changes only.
     for (DrawnTabWidget* classeur : {Classeur, ClasseurRDS})
         connect(classeur, &QTabWidget::currentChanged, this, [this] {
@@ -224,6 +226,19 @@ void TODLPluginRDS::LierPagePort() {
     connect(pageIntitule, &PageIntitule::Options_NomFluxChange, this,
             [this] { guarded([this] { Options_NomFluxChange(); }); });
     LierCommandeDeTitrage();
+    LierJournal();
+}
+
+// Each exchange goes to the port page (journal line, silent-encoder watch); a journal that cannot be written
+// says so once on the port page.
+void TODLPluginRDS::LierJournal() {
+    pagePort->LierJournal(Journal);
+    FileEnvoi.OnEchange = [this](const ResultatEchange& echange, const QByteArray& erreur) {
+        pagePort->EchangeTermine(echange, erreur);
+    };
+    pageJournal->Lier(Journal);
+    connect(&Journal, &JournalEchanges::Interrompu, this,
+            [this](const QByteArray& message) { pageParametrage->AfficherErreur(texte::doubleAmpersands(message)); });
 }
 
 // The command template is edited on the port page and belongs to the titling flow; the title just queued

@@ -7,6 +7,7 @@
 #include "core/fichierini.h"
 #include "app/reglagesgeneraux.h"
 #include "app/sequencedemarrage.h"
+#include "serial/journalechanges.h"
 #include "serial/tcomport.h"
 #include "serial/sendqueue.h"
 #include "titling/ttitrage.h"
@@ -23,6 +24,7 @@ class PageAction;
 class PageAmorcage;
 class PageAnnonce;
 class PageIntitule;
+class PageJournal;
 class APropos;
 
 class TODLPluginRDS : public QWidget {
@@ -37,6 +39,9 @@ public:
     // The start sequence's steps in their order; later work fills the steps named after it.
     SequenceDemarrage EtapesDemarrage();
     void Demarrer(SequenceDemarrage& sequence);
+    // The settings step: geometry, pages and title source, then controles() under ChargementEnCours, which
+    // is cleared however controles() ends.
+    void RestaurerReglages(const std::function<void()>& controles);
 
     // A request handed over by another start: "OK" or "UNINSTALL" (any case); other texts are ignored.
     void DefaultHandler(const QByteArray& texte);
@@ -55,6 +60,7 @@ public:
     PageAmorcage* pageAmorcage;
     PageAnnonce* pageAnnonce;
     PageIntitule* pageIntitule;
+    PageJournal* pageJournal;
     APropos* aPropos;
 
     // Components and flags. The port outlives the queue that sends through it.
@@ -67,6 +73,8 @@ public:
     SendQueue FileEnvoi;
     // The titling flow: title source, watcher NotificationODL, prefix, options, command template.
     TTitrage Titrage;
+    // Every exchange and link event, in the data folder's "journal.txt"; written out when the window goes.
+    JournalEchanges Journal;
 
     // Every command for the encoder goes through here.
     void AjouterEnvoi(const QByteArray& texte, AnswerTarget destination);
@@ -88,6 +96,7 @@ private:
     void PreparerTitrage();
     void LierPagePort();
     void LierCommandeDeTitrage();
+    void LierJournal();
     void Options_NomFluxChange();
     void SelectionnerPage(DrawnTabWidget* classeur, int index);
     void MontrerFenetre();

@@ -79,6 +79,7 @@ void TODLPluginRDS::PreparerDonnees() {
     const QByteArray executable = CheminExecutable();
     DossierDonnees = PreparerDossierDonnees(DossierDonnees, DossierDe(executable));
     Reglages = FichierIni(CheminReglages(DossierDonnees, executable));
+    Journal.Ouvrir(DossierDonnees);
 }
 
 // The folder scanner lists the host's title files found under the application-data folder.
@@ -106,11 +107,14 @@ void TODLPluginRDS::DessinerOnglets() {
 void TODLPluginRDS::EnregistrerInstallation() {}
 
 void TODLPluginRDS::RestaurerReglages() {
+    RestaurerReglages([this] { RestaurerReglagesControles(); });
+}
+
+void TODLPluginRDS::RestaurerReglages(const std::function<void()>& controles) {
     RestaurerGeometrieEtPages();
     RestaurerSourceTitre();
-    Drapeaux.SetChargementEnCours(true);
-    RestaurerReglagesControles();
-    Drapeaux.SetChargementEnCours(false);
+    const MarqueChargement chargement(Drapeaux);
+    controles();
 }
 
 void TODLPluginRDS::RestaurerGeometrieEtPages() {
@@ -154,7 +158,8 @@ void TODLPluginRDS::AppliquerEtatPort() {
 }
 
 // Evaluates the announcement file, with the announcement work. Its watcher NotificationAnnonce takes the
-// same change options as the title watcher, OptionsSurveillanceFenetre (titling/options_surveillance.h).
+// same change options as the title watcher, OptionsSurveillanceFenetre (titling/options_surveillance.h),
+// and heals like it: setRetablissement(true).
 void TODLPluginRDS::ActualiserAnnonce() {}
 
 // Applies the response-wait switch to the port page; this also saves the port settings.

@@ -18,6 +18,9 @@
 
 namespace {
 
+// A link lost or an encoder that answers nothing.
+const QColor kCouleurErreur(176, 0, 0);
+
 void montrerEtiquette(QLabel* label, const EtatLibelle& style) {
     QFont f = label->font();
     f.setBold(style.Bold);
@@ -89,6 +92,9 @@ void PageParametrage::afficher() {
     affichage_ = true;
     montrerTexte(Com_Commande, p.Com_Commande);
     DefinirLegende(Com_Etat, p.Com_Etat);
+    QPalette couleurs = Com_Etat->palette();
+    couleurs.setColor(QPalette::WindowText, p.Com_Etat_Alerte ? kCouleurErreur : palette().color(QPalette::WindowText));
+    Com_Etat->setPalette(couleurs);
     Com_Retard_Position->setValue(p.Com_Retard_Position);
     Com_Delai_Position->setValue(p.Com_Delai_Position);
     Com_Delai_Desactiver->setChecked(p.Com_Delai_Desactiver);
