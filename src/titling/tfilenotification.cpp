@@ -3,10 +3,12 @@
 #include "core/apperror.h"
 #include "platform/dirwatch.h"
 #include "platform/file_snapshot.h"
+#include "platform/text_file.h"
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -48,6 +50,9 @@ struct TFileNotificationLink {
         settled.notify_all();
     }
 
+    // Called by the worker when it has ended, on the worker's thread.
+    std::function<void()> onEnded;
+
     void setEnded() {
         {
             std::lock_guard lock(mutex);
@@ -55,6 +60,7 @@ struct TFileNotificationLink {
             ended = true;
         }
         settled.notify_all();
+        if (onEnded) onEnded();
     }
 
     // Waits until the current worker watches or has given up; false when the time ran out.
@@ -137,6 +143,9 @@ TFileNotification::TFileNotification(QObject* parent)
     timer_.setInterval(kMergeWindowMs);
     link_->timer = &timer_;
     connect(&timer_, &QTimer::timeout, this, &TFileNotification::timerFired);
+    horlogeRetablissement_.setInterval(IntervalleRetablissementMs);
+    connect(&horlogeRetablissement_, &QTimer::timeout, this, [this] { guarded([this] { essayerRetour(); }); });
+    link_->onEnded = [this] { QMetaObject::invokeMethod(this, [this] { guetterRetour(); }, Qt::QueuedConnection); };
 }
 
 TFileNotification::~TFileNotification() {
@@ -172,11 +181,34 @@ void TFileNotification::Start() {
     } catch (...) {
         // No thread or no memory: the component stays inactive, as when the folder cannot be watched.
     }
+    voulu_ = true;
+    guetterRetour();
 }
 
 void TFileNotification::Stop() {
+    voulu_ = false;
+    horlogeRetablissement_.stop();
     std::lock_guard lock(startStopLock_);
     worker_.reset(); // joins the worker, which leaves Active false
+}
+
+// A wanted watch that is not running waits for its folder to come back, when healing is on.
+void TFileNotification::guetterRetour() {
+    if (retablissement_ && voulu_ && !Active() && !(fileName_.isEmpty() && directory_.isEmpty()))
+        horlogeRetablissement_.start();
+}
+
+void TFileNotification::essayerRetour() {
+    if (!voulu_ || Active()) {
+        horlogeRetablissement_.stop();
+        return;
+    }
+    const QByteArray dossier = fileName_.isEmpty() ? directory_ : folderOf(fileName_);
+    if (platform::fileKind(dossier) != platform::FileKind::Folder) return;
+    Start();
+    if (!Active()) return;
+    horlogeRetablissement_.stop();
+    emit OnChanged(this);
 }
 
 void TFileNotification::timerFired() {

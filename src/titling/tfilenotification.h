@@ -91,18 +91,32 @@ public:
     // Ends the worker, if any, and waits for it.
     void Stop();
 
+    // Healing (off by default): between Start and Stop, a watch that could not start because its folder is
+    // missing, or that ended because its folder went away, is tried again every IntervalleRetablissementMs
+    // (one look at the folder, nothing more); once the folder is back and the watch runs, OnChanged is raised
+    // so that the owner reads the file again.
+    static constexpr int IntervalleRetablissementMs = 2000;
+    bool Retablissement() const { return retablissement_; }
+    void setRetablissement(bool on) { retablissement_ = on; }
+    void setIntervalleRetablissement(int ms) { horlogeRetablissement_.setInterval(ms); }
+
 signals:
     // Raised on the owner's thread once per merged burst of changes, 100 ms after its first change.
     void OnChanged(TFileNotification* Sender);
 
 private:
     void timerFired();
+    void guetterRetour();
+    void essayerRetour();
 
     TFileNotifyOptions options_{foNotifyFilename, foNotifyDirname, foNotifyLastWrite};
     bool subtree_ = false;
     QByteArray directory_;
     QByteArray fileName_;
     QTimer timer_;
+    bool retablissement_ = false;
+    bool voulu_ = false; // between Start and Stop
+    QTimer horlogeRetablissement_;
     std::unique_ptr<TFileNotificationLink> link_; // shared with the worker
     std::mutex startStopLock_;
     std::unique_ptr<TDirThread> worker_;

@@ -26,6 +26,8 @@ bool moinsQue(const QByteArray& a, const QByteArray& b) {
 TTitrage::TTitrage(const TCustomComPort& port, Envoi ajouterEnvoi, FichierIni& reglages, QObject* parent)
     : QObject(parent), port_(port), ajouterEnvoi_(std::move(ajouterEnvoi)), reglages_(reglages) {
     NotificationODL.setOptions(OptionsSurveillanceFenetre);
+    // A title folder that is missing or comes and goes (a network share, a host reinstalled) is waited for.
+    NotificationODL.setRetablissement(true);
     connect(&NotificationODL, &TFileNotification::OnChanged, this,
             [this](TFileNotification*) { guarded([this] { NotificationODLChanged(); }); });
     Scrute.setSousDossier(true);

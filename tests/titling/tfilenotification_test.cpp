@@ -10,6 +10,8 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
@@ -99,6 +101,31 @@ TEST_F(FileNotificationTest, WritesInQuickSuccessionMergeIntoOneEvent) {
     expectEvents(1);
     // After the event, a new change opens a new window.
     expectStillWatching(title);
+}
+
+// A host that keeps rewriting its file must not hold the title back: the merge window runs from the first
+// change of a burst and is not restarted by the ones that follow.
+TEST_F(FileNotificationTest, ContinuousRewritesStillRaiseTheFirstEventAboutAWindowAfterTheFirstWrite) {
+    const QByteArray title = path("Ondaline.txt");
+    ASSERT_TRUE(writeBytes(title, "start"));
+    watchFile(title, {foNotifyFilename, foNotifySize, foNotifyCreation, foNotifyLastWrite});
+    QElapsedTimer clock;
+    qint64 firstEventAt = -1;
+    QObject::connect(&watcher_, &TFileNotification::OnChanged, [&] {
+        if (firstEventAt < 0) firstEventAt = clock.elapsed();
+    });
+    clock.start();
+    qint64 lastWriteAt = 0;
+    for (int i = 0; clock.elapsed() < 500; ++i) {
+        lastWriteAt = clock.elapsed();
+        ASSERT_TRUE(writeBytes(title, "title number " + QByteArray::number(i)));
+        processEventsFor(40);
+    }
+    ASSERT_GE(firstEventAt, 0) << "no event while the writes went on";
+    // A restarted window would have let the first event come only after the last write.
+    EXPECT_LT(firstEventAt, lastWriteAt);
+    EXPECT_GE(firstEventAt, 90);
+    EXPECT_LT(firstEventAt, 350);
 }
 
 TEST_F(FileNotificationTest, OtherEntriesOfTheFolderRaiseNothing) {
@@ -378,6 +405,72 @@ TEST(FileNotificationProperties, FilterIsTheSumOfTheOptionFlags) {
     EXPECT_EQ((TFileNotifyOptions{foNotifyDirname, foNotifyLastWrite, foNotifySecurity}).filter(), 0x112u);
     EXPECT_EQ((TFileNotifyOptions{foNotifyAttributes, foNotifyLastAccess}).filter(), 0x24u);
     EXPECT_EQ(TFileNotifyOptions{}.filter(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+// Healing: a watch whose folder is missing or goes away comes back with the folder.
+class HealingTest : public FileNotificationTest {
+protected:
+    void SetUp() override {
+        FileNotificationTest::SetUp();
+        watcher_.setOptions(kMainWindowOptions);
+        watcher_.setRetablissement(true);
+        watcher_.setIntervalleRetablissement(50);
+    }
+    QByteArray share() const { return path("share"); }
+    QByteArray title() const { return share() + "/Ondaline.txt"; }
+};
+
+TEST_F(HealingTest, AFolderMissingAtStartIsWaitedForAndItsFileReadWhenItComes) {
+    watcher_.setFileName(title());
+    watcher_.Start();
+    EXPECT_FALSE(watcher_.Active());
+    processEventsFor(200);
+    EXPECT_EQ(events_, 0);
+    ASSERT_EQ(::mkdir(share().constData(), 0755), 0);
+    ASSERT_TRUE(writeBytes(title(), "back"));
+    EXPECT_TRUE(waitUntil([&] { return watcher_.Active() && events_ >= 1; }));
+    const int before = events_;
+    ASSERT_TRUE(appendBytes(title(), " again"));
+    expectEvents(before + 1);
+}
+
+TEST_F(HealingTest, AFolderDeletedAndMadeAgainIsWatchedAgain) {
+    ASSERT_EQ(::mkdir(share().constData(), 0755), 0);
+    ASSERT_TRUE(writeBytes(title(), "first"));
+    watchFile(title());
+    ASSERT_TRUE(QDir(QFile::decodeName(share())).removeRecursively());
+    ASSERT_TRUE(waitUntil([&] { return !watcher_.Active(); }));
+    // Replaced by a file of the same name: still nothing to watch, and no harm.
+    ASSERT_TRUE(writeBytes(share(), "not a folder"));
+    processEventsFor(200);
+    EXPECT_FALSE(watcher_.Active());
+    ASSERT_EQ(::unlink(share().constData()), 0);
+    ASSERT_EQ(::mkdir(share().constData(), 0755), 0);
+    ASSERT_TRUE(waitUntil([&] { return watcher_.Active(); }));
+    const int before = events_;
+    ASSERT_TRUE(writeBytes(title(), "second"));
+    EXPECT_TRUE(waitUntil([&] { return events_ > before; }));
+}
+
+TEST_F(HealingTest, StopEndsTheWaitAndWithoutHealingNothingComesBack) {
+    watcher_.setFileName(title());
+    watcher_.Start();
+    watcher_.Stop();
+    ASSERT_EQ(::mkdir(share().constData(), 0755), 0);
+    processEventsFor(300);
+    EXPECT_FALSE(watcher_.Active());
+
+    TFileNotification plain;
+    plain.setFileName(path("elsewhere/Ondaline.txt"));
+    plain.Start();
+    ASSERT_EQ(::mkdir(path("elsewhere").constData(), 0755), 0);
+    processEventsFor(300);
+    EXPECT_FALSE(plain.Active());
+    EXPECT_EQ(events_, 0);
 }
 
 } // namespace
