@@ -27,11 +27,32 @@ void tourner(const QByteArray& chemin) {
     std::rename(chemin.constData(), nomAncien(chemin, 1).constData());
 }
 
-bool ecrire(const QByteArray& chemin, const QByteArray& donnees) {
+bool ajouterAuFichier(const QByteArray& chemin, QByteArrayView donnees) {
     QFile fichier(QFile::decodeName(chemin));
-    if (fichier.size() > 0 && fichier.size() + donnees.size() > JournalEchanges::TailleMax) tourner(chemin);
     if (!fichier.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
-    return fichier.write(donnees) == donnees.size() && fichier.flush();
+    return fichier.write(donnees.data(), donnees.size()) == donnees.size() && fichier.flush();
+}
+
+// Whole lines go to the current file while it stays within TailleMax, the rest to fresh ones after turning
+// over; a single line longer than that goes alone into a file of its own.
+bool ecrire(const QByteArray& chemin, QByteArrayView donnees) {
+    while (!donnees.isEmpty()) {
+        const qint64 taille = QFile(QFile::decodeName(chemin)).size();
+        const qint64 place = JournalEchanges::TailleMax - taille;
+        qsizetype part = donnees.size();
+        if (part > place) {
+            part = donnees.first(std::max<qint64>(0, place)).lastIndexOf('\n') + 1;
+            if (part == 0 && taille > 0) {
+                tourner(chemin);
+                continue;
+            }
+            if (part == 0) part = donnees.indexOf('\n') + 1;
+            if (part == 0) part = donnees.size();
+        }
+        if (!ajouterAuFichier(chemin, donnees.first(part))) return false;
+        donnees = donnees.sliced(part);
+    }
+    return true;
 }
 
 QStringList dernieresLignes(const QByteArray& chemin) {
