@@ -2,7 +2,8 @@
 # Installs what is needed, builds and starts the program on a demo configuration: private settings and
 # title folders in a temporary folder, the built-in simulated encoder ("Simulateur RDS") as the port, the
 # port open, and a title file that changes every few seconds. Titles then flow to the simulated encoder and
-# its answers show on the "Port COM" page. Everything is removed when the program ends (or on Ctrl-C).
+# its answers show on the "Port COM" page and, one line per exchange, on this script's standard output.
+# Everything is removed when the program ends (or on Ctrl-C).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,9 +13,9 @@ cmake --build build --target ondaline-plugin-rds
 
 program=$PWD/build/src/ondaline-plugin-rds
 demo=$(mktemp -d "${TMPDIR:-/tmp}/ondaline-demo.XXXXXX")
-titles_pid= program_pid=
+titles_pid= program_pid= journal_pid=
 cleanup() {
-    for pid in $program_pid $titles_pid; do kill "$pid" 2>/dev/null || true; done
+    for pid in $program_pid $titles_pid $journal_pid; do kill "$pid" 2>/dev/null || true; done
     [ -z "$program_pid" ] || wait "$program_pid" 2>/dev/null || true
     rm -rf "$demo"
 }
@@ -61,6 +62,11 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 fi
 echo "Demo folder: $demo"
+# The main job in the terminal too: the exchange journal, one line per exchange (command, answer), so that
+# titles can be seen reaching the simulated encoder even where the window runs offscreen.
+echo "Exchanges with the encoder (journal $data/journal.txt):"
+tail -n 0 -F "$data/journal.txt" 2>/dev/null &
+journal_pid=$!
 "$program" &
 program_pid=$!
 wait "$program_pid"
