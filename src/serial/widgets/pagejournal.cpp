@@ -16,7 +16,6 @@ PageJournal::PageJournal(QWidget* parent) : PagePanneau(parent) {
     Journal_Vue = new QPlainTextEdit(panneau());
     Journal_Vue->setObjectName("Journal_Vue");
     Journal_Vue->setReadOnly(true);
-    Journal_Vue->setLineWrapMode(QPlainTextEdit::NoWrap);
     Journal_Vue->setMaximumBlockCount(JournalEchanges::Visibles);
     QFont police = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     police.setPixelSize(11);
@@ -38,7 +37,8 @@ void PageJournal::Lier(JournalEchanges& journal) {
     connect(&journal, &JournalEchanges::Ajoute, this, &PageJournal::ajouter);
 }
 
-// The view follows new entries unless the user has scrolled up to read older ones.
+// The view follows new entries unless the user has scrolled up to read older ones. Long entries wrap: the
+// window is narrow and every entry must show from its time on.
 void PageJournal::ajouter(const QString& ligne) {
     QScrollBar* barre = Journal_Vue->verticalScrollBar();
     const bool enBas = barre->value() == barre->maximum();
