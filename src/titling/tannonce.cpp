@@ -4,6 +4,7 @@
 #include "core/desinstallation.h"
 #include "core/fichierini.h"
 #include "core/texte.h"
+#include "core/trace.h"
 #include "platform/text_file.h"
 #include "serial/tcomport.h"
 #include "titling/options_surveillance.h"
@@ -107,6 +108,7 @@ void TAnnonce::NotificationAnnonceChanged() {
     const TAnnoncePrioritaire lue = LireFichierAnnonce(FichierAnnonce);
     courante_.information = lue.information;
     courante_.prioritaire = lue.prioritaire;
+    Tracer("announcement read");
     // Whatever happens below, this evaluation is the one the next compares with.
     struct Memoriser {
         TAnnonce& a;
