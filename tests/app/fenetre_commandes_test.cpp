@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QTimer>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -231,6 +232,53 @@ TEST_F(FenetreCommandesTest, QuittingDuringABatchLeavesNoPortOpen) {
     EXPECT_FALSE(fenetre->ComPort1.Connected());
     EXPECT_TRUE(fenetre->pageAmorcage->Commandes_Envoyer->isEnabled());
     EXPECT_TRUE(enc->receivedLines().empty());
+}
+
+TEST_F(FenetreCommandesTest, TheEventPageSavesTheTriggerAsTypedAndTheOptionReversed) {
+    start("0");
+    PageAction* action = fenetre->pageAction;
+    for (const QChar c : QString(" PUB")) {
+        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(action->Evenement_Texte, &key);
+    }
+    EXPECT_EQ(fenetre->Evenement.Evenement_Texte, " PUB");
+    EXPECT_EQ(settings().LireTexte("Ev\xE9nement", "Titrer"), "1");
+    action->Evenement_PasTitrer->click();
+    EXPECT_EQ(settings().LireTexte("Ev\xE9nement", "Titrer"), "0");
+    EXPECT_EQ(settings().LireTexte("Ev\xE9nement", "Texte d\xE9" "clencheur"), "PUB");
+    EXPECT_EQ(action->Evenement_PasTitrer->text(), QString::fromUtf8("Ne pas titrer lors de la détection"));
+    // Editing a list only starts the deferred save.
+    action->Evenement_Ouverture->insertPlainText("OUVRE");
+    EXPECT_TRUE(fenetre->Enregistrement.HorlogeEnregistrement.isActive());
+    EXPECT_EQ(fenetre->Evenement.Evenement_Ouverture, QByteArrayList{"OUVRE"});
+}
+
+TEST_F(FenetreCommandesTest, TheAnnouncementButtonCreatesTheChosenFileOnYesAndWatchesIt) {
+    start("1");
+    PageAnnonce* page = fenetre->pageAnnonce;
+    EXPECT_TRUE(page->FichierAnnonce->isReadOnly());
+    EXPECT_EQ(page->FichierAnnonce->focusPolicy(), Qt::ClickFocus);
+    EXPECT_EQ(page->FichierAnnonce->toolTip(), QString::fromUtf8("Fichier de titrage créé par Ondaline"));
+    int questions = 0;
+    page->OpenFichierAnnonce = [&](QWidget*) { return std::optional<QByteArray>(annonceFile); };
+    page->QuestionCreation = [&](QWidget*) { return ++questions > 0; };
+    page->FichierAnnonce_Source->click();
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(page->FichierAnnonce->text(), QFile::decodeName(annonceFile));
+    EXPECT_EQ(settings().LireTexte("Annonce", "Fichier"), annonceFile);
+    EXPECT_TRUE(fenetre->Annonce.NotificationAnnonce.Active());
+    // The announcement written by the station's tool goes on air; titles wait.
+    sent();
+    ASSERT_TRUE(writeBytes(annonceFile, "[diffusion]\r\ninformation=Flash info\r\nprioritaire=0\r\n"));
+    ASSERT_TRUE(waitUntil([&] { return page->AnnonceLedGreen->Led().State() == lsOn; }, 20000));
+    EXPECT_EQ(page->AnnonceLedRed->Led().State(), lsOff);
+    EXPECT_EQ(sent(), (QByteArrayList{"PS_TEXT=FLASH INFO", "PS_TEXT?"}));
+    EXPECT_EQ(fenetre->pageParametrage->Com_Text->text(), "FLASH INFO");
+    // Cancelling empties the path.
+    page->OpenFichierAnnonce = [](QWidget*) { return std::optional<QByteArray>(); };
+    page->FichierAnnonce_Source->click();
+    EXPECT_EQ(page->FichierAnnonce->text(), "");
+    EXPECT_EQ(settings().LireTexte("Annonce", "Fichier", "unset"), "");
 }
 
 } // namespace
