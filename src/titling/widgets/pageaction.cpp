@@ -26,7 +26,6 @@ void PageAction::CreerControles() {
     Evenement_Led = new TComLed(&evenement_.Evenement_Led);
     Evenement_Led->setObjectName("Evenement_Led");
     Evenement_Led->SetKind(lkGreenLight);
-    Evenement_Led->setToolTip(cp1252::toUnicode("Texte d\xE9" "clencheur d\xE9tect\xE9"));
     Evenement_Texte = new QLineEdit;
     Evenement_Texte->setObjectName("Evenement_Texte");
     Evenement_PasTitrer = new QCheckBox(cp1252::toUnicode("Ne pas titrer lors de la d\xE9tection"));
