@@ -118,7 +118,7 @@ TEST_F(EnregistrementDiffereTest, NothingIsWrittenOnceAnUninstallIsUnderWay) {
     EXPECT_EQ(saves, 0);
 }
 
-TEST_F(EnregistrementDiffereTest, ListsAtTheLengthLimitWithBlankLinesAreStoredWithoutTheBlanks) {
+TEST_F(EnregistrementDiffereTest, BlankAndWhitespaceOnlyLinesAreLeftOutAndTheRestNumberedFromOne) {
     QByteArrayList lignes;
     for (int i = 0; i < 100; ++i)
         lignes.append(i % 3 == 0 ? QByteArray(" \t ") : QByteArray("CMD=") + QByteArray::number(i).rightJustified(4, '0'));
