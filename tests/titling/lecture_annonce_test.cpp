@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -95,6 +96,15 @@ TEST_F(FichierAnnonceTest, CreationInAFolderThatCannotBeWrittenRaises) {
         EXPECT_THROW(CreerFichierAnnonce(target), EIniWrite) << target.constData();
         EXPECT_FALSE(QFile::exists(QFile::decodeName(target)));
     }
+}
+
+TEST_F(FichierAnnonceTest, CreationInAReadOnlyFolderRaises) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    ASSERT_TRUE(QDir(dir.path()).mkdir("lecture"));
+    ASSERT_EQ(chmod(path("lecture").constData(), 0555), 0);
+    EXPECT_THROW(CreerFichierAnnonce(path("lecture/annonce.ini")), EIniWrite);
+    EXPECT_FALSE(QFile::exists(dir.filePath("lecture/annonce.ini")));
+    chmod(path("lecture").constData(), 0755);
 }
 
 } // namespace
