@@ -12,7 +12,8 @@ EnregistrementDiffere::EnregistrementDiffere(FichierIni& reglages, const TAmorca
     : QObject(parent), reglages_(reglages), amorcage_(amorcage), evenement_(evenement), annonce_(annonce) {
     HorlogeEnregistrement.setInterval(DelaiMs);
     HorlogeEnregistrement.setSingleShot(true);
-    connect(&HorlogeEnregistrement, &QTimer::timeout, this, [this] { guarded([this] { HorlogeEnregistrementTimer(); }); });
+    connect(&HorlogeEnregistrement, &QTimer::timeout, this,
+            [this] { guarded([this] { HorlogeEnregistrementTimer(); }); });
 }
 
 void EnregistrementDiffere::Commandes_MemoChange() {

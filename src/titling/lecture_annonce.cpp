@@ -18,7 +18,8 @@ TAnnoncePrioritaire LireAnnonce(const QByteArray& octets) {
     const IniDocument document(octets);
     TAnnoncePrioritaire annonce;
     annonce.information = texte::trimmed(document.value(kSection, "information").value_or(QByteArray()).left(kReadCap));
-    annonce.prioritaire = ConvertirEntier(document.value(kSection, "prioritaire").value_or(QByteArray()).left(kReadCap), 0);
+    annonce.prioritaire =
+        ConvertirEntier(document.value(kSection, "prioritaire").value_or(QByteArray()).left(kReadCap), 0);
     return annonce;
 }
 

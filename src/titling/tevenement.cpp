@@ -8,6 +8,9 @@
 namespace {
 
 const QByteArray kSection = "Ev\xE9nement";
+// "\xE9" ends where the next literal starts: "\xE9" "c" is é then c, not one byte 0xE9C.
+const QByteArray kDeclencheur = "Texte d\xE9"
+                                "clencheur";
 
 } // namespace
 
@@ -37,7 +40,7 @@ void TEvenement::Basculer(bool actif, const QList<QByteArray>& commandes) {
 
 void TEvenement::Evenement_TexteChange() {
     if (ChargementEnCours() || DesinstallationEnCours) return;
-    reglages_.EcrireTexte(kSection, "Texte d\xE9" "clencheur", Evenement_Texte);
+    reglages_.EcrireTexte(kSection, kDeclencheur, Evenement_Texte);
     reglages_.EcrireBooleen(kSection, "Titrer", !Evenement_PasTitrer);
 }
 
@@ -58,7 +61,7 @@ void TEvenement::RestaurerListes(const FichierIni& fichier) {
 }
 
 void TEvenement::RestaurerDeclencheur(const FichierIni& fichier) {
-    Evenement_Texte = fichier.LireTexte(kSection, "Texte d\xE9" "clencheur");
+    Evenement_Texte = fichier.LireTexte(kSection, kDeclencheur);
     Evenement_PasTitrer = !fichier.LireBooleen(kSection, "Titrer", true);
     emit changed();
 }

@@ -77,14 +77,16 @@ TEST_F(EnregistrementDiffereTest, ABurstOfEditsGivesOneSaveFiveSecondsAfterTheLa
 }
 
 TEST_F(EnregistrementDiffereTest, AShortenedListKeepsOnlyItsLinesAndLeavesTheOtherKeysOfItsSection) {
-    ASSERT_TRUE(testsupport::writeBytes(reglages.Chemin(),
-                                        "[Ev\xE9nement]\r\nTexte d\xE9" "clencheur=PUB\r\nLigne ouverture 1=a\r\n"
-                                        "Ligne ouverture 2=b\r\nLigne ouverture 3=c\r\nLigne fermeture 1=z\r\nTitrer=0\r\n"));
+    ASSERT_TRUE(testsupport::writeBytes(
+        reglages.Chemin(), "[Ev\xE9nement]\r\nTexte d\xE9"
+                           "clencheur=PUB\r\nLigne ouverture 1=a\r\n"
+                           "Ligne ouverture 2=b\r\nLigne ouverture 3=c\r\nLigne fermeture 1=z\r\nTitrer=0\r\n"));
     evenement.Evenement_Ouverture = {"x"};
     evenement.Evenement_Fermeture = {"z"};
     enregistrement.HorlogeEnregistrementTimer();
-    EXPECT_EQ(reglages.NomsCles("Ev\xE9nement"),
-              (QByteArrayList{"Texte d\xE9" "clencheur", "Titrer", "Ligne ouverture 1", "Ligne fermeture 1"}));
+    EXPECT_EQ(reglages.NomsCles("Ev\xE9nement"), (QByteArrayList{"Texte d\xE9"
+                                                                 "clencheur",
+                                                                 "Titrer", "Ligne ouverture 1", "Ligne fermeture 1"}));
     EXPECT_EQ(reglages.LireListe("Ev\xE9nement", "Ligne ouverture"), QByteArrayList{"x"});
 }
 
@@ -121,7 +123,8 @@ TEST_F(EnregistrementDiffereTest, NothingIsWrittenOnceAnUninstallIsUnderWay) {
 TEST_F(EnregistrementDiffereTest, BlankAndWhitespaceOnlyLinesAreLeftOutAndTheRestNumberedFromOne) {
     QByteArrayList lignes;
     for (int i = 0; i < 100; ++i)
-        lignes.append(i % 3 == 0 ? QByteArray(" \t ") : QByteArray("CMD=") + QByteArray::number(i).rightJustified(4, '0'));
+        lignes.append(i % 3 == 0 ? QByteArray(" \t ")
+                                 : QByteArray("CMD=") + QByteArray::number(i).rightJustified(4, '0'));
     amorcage.Commandes_Memo = lignes;
     enregistrement.HorlogeEnregistrementTimer();
     const QByteArrayList relues = reglages.LireListe("Commandes", "Ligne");

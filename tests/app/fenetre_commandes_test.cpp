@@ -3,7 +3,6 @@
 // a double click on any clickable label or indicator is one click and one double click, the event's indicator
 // shares the port indicator's handlers, and the batch button works through the window.
 
-#include "support/fenetre_env.h"
 #include "app/widgets/todlpluginrds.h"
 #include "core/fonctions.h"
 #include "serial/machine_ports.h"
@@ -11,6 +10,7 @@
 #include "serial/widgets/pageparametrage.h"
 #include "serial/widgets/tcomled.h"
 #include "support/click.h"
+#include "support/fenetre_env.h"
 #include "support/files.h"
 #include "support/wait.h"
 #include "titling/widgets/boitecommandes.h"
@@ -22,9 +22,9 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -54,8 +54,8 @@ protected:
 
     void start(const QByteArray& etat, const QByteArray& more = {}, const QByteArray& moreCom = {}) {
         ASSERT_TRUE(writeBytes(settings().Chemin(), "[COM]\r\nPort=" + machine.path("ttyV0") + "\r\nEtat=" + etat +
-                                                        "\r\n" + moreCom + "[Titrage]\r\nSource=" + titleFile +
-                                                        "\r\n" + more));
+                                                        "\r\n" + moreCom + "[Titrage]\r\nSource=" + titleFile + "\r\n" +
+                                                        more));
         fenetre = std::make_unique<TODLPluginRDS>(QByteArray());
         fenetre->FormCreate();
         ASSERT_TRUE(waitUntil([&] { return fenetre->isVisible(); }));
@@ -85,8 +85,10 @@ protected:
 TEST_F(FenetreCommandesTest, StartRestoresTheStationPagesWithoutWritingThem) {
     const QByteArray stored = "[Commandes]\r\nLigne 1=RT=Un\r\nLigne 2=PS=Deux\r\n"
                               "[Ev\xE9nement]\r\nLigne ouverture 1=OUVRE\r\nLigne fermeture 1=FERME\r\n"
-                              "Texte d\xE9" "clencheur=PUB\r\nTitrer=0\r\n"
-                              "[Annonce]\r\nFichier=" + annonceFile + "\r\nOuverture=FLASH\r\nFermeture=FIN\r\n";
+                              "Texte d\xE9"
+                              "clencheur=PUB\r\nTitrer=0\r\n"
+                              "[Annonce]\r\nFichier=" +
+                              annonceFile + "\r\nOuverture=FLASH\r\nFermeture=FIN\r\n";
     start("0", stored);
     PageAction* action = fenetre->pageAction;
     EXPECT_EQ(action->Evenement_Texte->text(), "PUB");
@@ -103,7 +105,9 @@ TEST_F(FenetreCommandesTest, StartRestoresTheStationPagesWithoutWritingThem) {
     EXPECT_FALSE(fenetre->Enregistrement.HorlogeEnregistrement.isActive());
     const FichierIni s = settings();
     EXPECT_EQ(s.NomsCles("Ev\xE9nement"), (QByteArrayList{"Ligne ouverture 1", "Ligne fermeture 1",
-                                                           "Texte d\xE9" "clencheur", "Titrer"}));
+                                                          "Texte d\xE9"
+                                                          "clencheur",
+                                                          "Titrer"}));
     EXPECT_EQ(s.LireListe("Commandes", "Ligne"), (QByteArrayList{"RT=Un", "PS=Deux"}));
 }
 
@@ -172,7 +176,8 @@ TEST_F(FenetreCommandesTest, ADoubleClickOnThePortIndicatorTogglesThePortOnce) {
 }
 
 TEST_F(FenetreCommandesTest, TheEventIndicatorTogglesThePortAndFollowsTheTrigger) {
-    start("1", "[Ev\xE9nement]\r\nTexte d\xE9" "clencheur=PUB\r\nLigne ouverture 1=OUVRE\r\n");
+    start("1", "[Ev\xE9nement]\r\nTexte d\xE9"
+               "clencheur=PUB\r\nLigne ouverture 1=OUVRE\r\n");
     TComLed* led = fenetre->pageAction->Evenement_Led;
     EXPECT_EQ(led->Led().State(), lsOff);
     ASSERT_TRUE(writeBytes(titleFile, "PUB - Spot 1\r\n"));
@@ -245,7 +250,9 @@ TEST_F(FenetreCommandesTest, TheEventPageSavesTheTriggerAsTypedAndTheOptionRever
     EXPECT_EQ(settings().LireTexte("Ev\xE9nement", "Titrer"), "1");
     action->Evenement_PasTitrer->click();
     EXPECT_EQ(settings().LireTexte("Ev\xE9nement", "Titrer"), "0");
-    EXPECT_EQ(settings().LireTexte("Ev\xE9nement", "Texte d\xE9" "clencheur"), "PUB");
+    EXPECT_EQ(settings().LireTexte("Ev\xE9nement", "Texte d\xE9"
+                                                   "clencheur"),
+              "PUB");
     EXPECT_EQ(action->Evenement_PasTitrer->text(), QString::fromUtf8("Ne pas titrer lors de la détection"));
     // Editing a list only starts the deferred save.
     action->Evenement_Ouverture->insertPlainText("OUVRE");

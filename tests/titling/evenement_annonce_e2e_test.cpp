@@ -3,8 +3,8 @@
 // trigger-text event and the priority announcement send. The program's trace tells when it has read each
 // change, so that "nothing sent" is seen after the change was handled.
 
-#include "core/fichierini.h"
 #include "app/dossier_donnees.h"
+#include "core/fichierini.h"
 #include "serial/machine_ports.h"
 #include "support/files.h"
 #include "support/program_env.h"
@@ -77,8 +77,10 @@ protected:
     }
     void titrer(const QByteArray& titreBrut) { changer(titre, titreBrut + "\r\n", "title read\n"); }
     void annoncer(const QByteArray& information, int prioritaire) {
-        changer(annonce, "[diffusion]\r\ninformation=" + information + "\r\nprioritaire=" +
-                             QByteArray::number(prioritaire) + "\r\n", "announcement read\n");
+        changer(annonce,
+                "[diffusion]\r\ninformation=" + information + "\r\nprioritaire=" + QByteArray::number(prioritaire) +
+                    "\r\n",
+                "announcement read\n");
     }
 
     QTemporaryDir dir;
@@ -91,7 +93,8 @@ protected:
 
 // The trigger "PUB", opening commands with a blank line, a line of blanks (quoted to survive the settings
 // file) and blanks around a command.
-const QByteArray kEvenement = "[Ev\xE9nement]\r\nTexte d\xE9" "clencheur=PUB\r\n"
+const QByteArray kEvenement = "[Ev\xE9nement]\r\nTexte d\xE9"
+                              "clencheur=PUB\r\n"
                               "Ligne ouverture 1=OUVRE 1\r\nLigne ouverture 2=\"   \"\r\n"
                               "Ligne ouverture 3=\"  OUVRE 2  \"\r\nLigne fermeture 1=FERME\r\n";
 

@@ -40,18 +40,17 @@ const QByteArray kLong(3000, 'A');
 
 INSTANTIATE_TEST_SUITE_P(
     Files, LireAnnonceTest,
-    ::testing::Values(
-        Row{"Priority", "[diffusion]\r\ninformation=Alerte m\xE9t\xE9o\r\nprioritaire=1\r\n", "Alerte m\xE9t\xE9o", 1},
-        Row{"Trimmed", "[diffusion]\ninformation= \t Flash \t \nprioritaire=0\n", "Flash", 0},
-        Row{"QuotesRemoved", "[diffusion]\ninformation=\"  Flash  \"\n", "Flash", 0},
-        Row{"NamesIgnoreCase", "[DIFFUSION]\r\nINFORMATION=Flash\r\nPrioritaire=7\r\n", "Flash", 7},
-        Row{"HexPriority", "[diffusion]\ninformation=x\nprioritaire=0x10\n", "x", 16},
-        Row{"WordPriority", "[diffusion]\ninformation=x\nprioritaire=oui\n", "x", 0},
-        Row{"NoPriority", "[diffusion]\ninformation=x\n", "x", 0},
-        Row{"OtherSection", "[autre]\ninformation=x\nprioritaire=1\n", "", 0},
-        Row{"Empty", "", "", 0},
-        Row{"NotIni", "\x01\xFF garbage\n=\n[\ninformation=x\n", "", 0},
-        Row{"CappedLikeSettings", "[diffusion]\ninformation=" + kLong + "\n", QByteArray(2047, 'A'), 0}),
+    ::testing::Values(Row{"Priority", "[diffusion]\r\ninformation=Alerte m\xE9t\xE9o\r\nprioritaire=1\r\n",
+                          "Alerte m\xE9t\xE9o", 1},
+                      Row{"Trimmed", "[diffusion]\ninformation= \t Flash \t \nprioritaire=0\n", "Flash", 0},
+                      Row{"QuotesRemoved", "[diffusion]\ninformation=\"  Flash  \"\n", "Flash", 0},
+                      Row{"NamesIgnoreCase", "[DIFFUSION]\r\nINFORMATION=Flash\r\nPrioritaire=7\r\n", "Flash", 7},
+                      Row{"HexPriority", "[diffusion]\ninformation=x\nprioritaire=0x10\n", "x", 16},
+                      Row{"WordPriority", "[diffusion]\ninformation=x\nprioritaire=oui\n", "x", 0},
+                      Row{"NoPriority", "[diffusion]\ninformation=x\n", "x", 0},
+                      Row{"OtherSection", "[autre]\ninformation=x\nprioritaire=1\n", "", 0}, Row{"Empty", "", "", 0},
+                      Row{"NotIni", "\x01\xFF garbage\n=\n[\ninformation=x\n", "", 0},
+                      Row{"CappedLikeSettings", "[diffusion]\ninformation=" + kLong + "\n", QByteArray(2047, 'A'), 0}),
     testsupport::rowName<Row>);
 
 class FichierAnnonceTest : public ::testing::Test {

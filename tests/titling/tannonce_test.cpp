@@ -7,10 +7,10 @@
 
 namespace {
 
+using testsupport::ageFile;
 using testsupport::Queued;
 using testsupport::waitUntil;
 using testsupport::writeBytes;
-using testsupport::ageFile;
 
 class TAnnonceTest : public testsupport::TitrageTest {
 protected:
@@ -64,10 +64,9 @@ const std::pair<TLedState, TLedState> kEteintes{lsOff, lsOff};
 
 TEST_F(TAnnonceTest, APriorityAnnouncementSendsStartTextAnnouncementAndStopTextThenTheSongTitle) {
     ouvrir();
-    EXPECT_EQ(evaluer("Alerte m\xE9t\xE9o", 1),
-              (std::vector<Queued>{{"PS_TEXT=FLASH", AnswerTarget::None},
-                                   {"PS_TEXT=ALERTE METEO", AnswerTarget::None},
-                                   {"PS_TEXT?", AnswerTarget::Com_PS}}));
+    EXPECT_EQ(evaluer("Alerte m\xE9t\xE9o", 1), (std::vector<Queued>{{"PS_TEXT=FLASH", AnswerTarget::None},
+                                                                     {"PS_TEXT=ALERTE METEO", AnswerTarget::None},
+                                                                     {"PS_TEXT?", AnswerTarget::Com_PS}}));
     EXPECT_EQ(leds(), std::make_pair(lsOn, lsOn));
     EXPECT_TRUE(annonce.AnnonceActive());
 
@@ -88,11 +87,11 @@ TEST_F(TAnnonceTest, APriorityAnnouncementSendsStartTextAnnouncementAndStopTextT
 
 TEST_F(TAnnonceTest, WithoutPriorityNoStartOrStopText) {
     ouvrir();
-    EXPECT_EQ(evaluer("Alerte", 0), (std::vector<Queued>{{"PS_TEXT=ALERTE", AnswerTarget::None},
-                                                         {"PS_TEXT?", AnswerTarget::Com_PS}}));
+    EXPECT_EQ(evaluer("Alerte", 0),
+              (std::vector<Queued>{{"PS_TEXT=ALERTE", AnswerTarget::None}, {"PS_TEXT?", AnswerTarget::Com_PS}}));
     EXPECT_EQ(leds(), std::make_pair(lsOn, lsOff));
-    EXPECT_EQ(evaluer("", 0), (std::vector<Queued>{{"PS_TEXT=NOEL A PARIS", AnswerTarget::None},
-                                                   {"PS_TEXT?", AnswerTarget::Com_PS}}));
+    EXPECT_EQ(evaluer("", 0),
+              (std::vector<Queued>{{"PS_TEXT=NOEL A PARIS", AnswerTarget::None}, {"PS_TEXT?", AnswerTarget::Com_PS}}));
     EXPECT_EQ(leds(), kEteintes);
 }
 
@@ -114,8 +113,8 @@ TEST_F(TAnnonceTest, ACaseOnlyChangeSendsNothingAPriorityFlipSendsAgain) {
 TEST_F(TAnnonceTest, TwoPriorityAnnouncementsInARowTheSecondTurnsTheRedLightOff) {
     ouvrir();
     evaluer("Un", 1);
-    EXPECT_EQ(evaluer("Deux", 1), (std::vector<Queued>{{"PS_TEXT=DEUX", AnswerTarget::None},
-                                                       {"PS_TEXT?", AnswerTarget::Com_PS}}));
+    EXPECT_EQ(evaluer("Deux", 1),
+              (std::vector<Queued>{{"PS_TEXT=DEUX", AnswerTarget::None}, {"PS_TEXT?", AnswerTarget::Com_PS}}));
     EXPECT_EQ(leds(), std::make_pair(lsOn, lsOff));
 }
 
@@ -257,8 +256,8 @@ TEST_F(SourceClickTest, DuringAnUninstallNothingIsWrittenOrEvaluated) {
 }
 
 TEST_F(TAnnonceTest, RestoreFillsBothRecordsSoTheFirstEvaluationSendsTheStoredStartText) {
-    ASSERT_TRUE(writeBytes(reglages.Chemin(), "[Annonce]\r\nFichier=" + fichier +
-                                                  "\r\nOuverture=DEBUT\r\nFermeture=ARRET\r\n"));
+    ASSERT_TRUE(writeBytes(reglages.Chemin(),
+                           "[Annonce]\r\nFichier=" + fichier + "\r\nOuverture=DEBUT\r\nFermeture=ARRET\r\n"));
     annonce.Reinitialiser();
     annonce.FichierAnnonce.clear();
     annonce.Restaurer(reglages);

@@ -18,7 +18,9 @@ protected:
         reglages = FichierIni(QFile::encodeName(dir.path()) + "/settings.ini");
         evenement.AjouterEnvoi = [this](const QByteArray& c) { journal.append(c); };
         // The port indicator's change handler queues the encoder's status as the window's does.
-        evenement.Com_LedChange = [this] { journal.append("<led " + QByteArray::number(int(evenement.Evenement_Led.State())) + ">"); };
+        evenement.Com_LedChange = [this] {
+            journal.append("<led " + QByteArray::number(int(evenement.Evenement_Led.State())) + ">");
+        };
         evenement.Evenement_Texte = "PUB";
         evenement.Evenement_Ouverture = {"  OUVRE 1 ", "", " \t ", "OUVRE 2"};
         evenement.Evenement_Fermeture = {"FERME 1", "   ", "\tFERME 2\t"};
@@ -101,9 +103,12 @@ TEST_F(TEvenementTest, TexteChangeWritesTheTextAsTypedAndTheOppositeOfTheBox) {
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         contenu = f.readAll();
     }
-    EXPECT_EQ(contenu, "[Ev\xE9nement]\r\nTexte d\xE9" "clencheur= PUB \r\nTitrer=0\r\n");
+    EXPECT_EQ(contenu, "[Ev\xE9nement]\r\nTexte d\xE9"
+                       "clencheur= PUB \r\nTitrer=0\r\n");
     // Written as typed: the blanks come back only as far as the settings file keeps them.
-    EXPECT_EQ(reglages.LireTexte("Ev\xE9nement", "Texte d\xE9" "clencheur"), "PUB");
+    EXPECT_EQ(reglages.LireTexte("Ev\xE9nement", "Texte d\xE9"
+                                                 "clencheur"),
+              "PUB");
 }
 
 TEST_F(TEvenementTest, TexteChangeWritesNothingWhileLoadingOrUninstalling) {
@@ -120,7 +125,8 @@ TEST_F(TEvenementTest, RestoreReadsListsTriggerAndOptionAndTheEventStartsOff) {
     ASSERT_TRUE(testsupport::writeBytes(reglages.Chemin(),
                                         "[Ev\xE9nement]\r\nLigne ouverture 1=A\r\nLigne ouverture 2= B \r\n"
                                         "Ligne fermeture 1=C\r\nLigne fermeture 3=orphan\r\n"
-                                        "Texte d\xE9" "clencheur=PUB\r\nTitrer=0\r\n"));
+                                        "Texte d\xE9"
+                                        "clencheur=PUB\r\nTitrer=0\r\n"));
     int changes = 0;
     QObject::connect(&evenement, &TEvenement::changed, [&] { ++changes; });
     evenement.RestaurerListes(reglages);

@@ -46,7 +46,8 @@ TODLPluginRDS::TODLPluginRDS(QByteArray premierArgument, QWidget* parent)
           ComPort1, [this](const QByteArray& texte, AnswerTarget destination) { AjouterEnvoi(texte, destination); },
           Reglages),
       Evenement(Reglages), Amorcage(ComPort1, FileEnvoi), Annonce(ComPort1, Titrage, Reglages),
-      Enregistrement(Reglages, Amorcage, Evenement, Annonce), premierArgument_(std::move(premierArgument)), general_(Reglages, Drapeaux) {
+      Enregistrement(Reglages, Amorcage, Evenement, Annonce), premierArgument_(std::move(premierArgument)),
+      general_(Reglages, Drapeaux) {
     setObjectName("ODLPluginRDS");
     setGeometry(302, 328, 488, 485);
     setMinimumWidth(480);

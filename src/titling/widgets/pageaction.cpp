@@ -21,7 +21,8 @@ PageAction::PageAction(TEvenement& evenement, QWidget* parent) : PagePanneau(par
 }
 
 void PageAction::CreerControles() {
-    Evenement_Texte_Label1 = Etiquette("Evenement_Texte_Label1", "Texte d\xE9" "clencheur :");
+    Evenement_Texte_Label1 = Etiquette("Evenement_Texte_Label1", "Texte d\xE9"
+                                                                 "clencheur :");
     Evenement_Texte_Label2 = Etiquette("Evenement_Texte_Label2", "(sensible \xE0 la casse) ", Style::PetiteItalique);
     Evenement_Led = new TComLed(&evenement_.Evenement_Led);
     Evenement_Led->setObjectName("Evenement_Led");
@@ -32,14 +33,18 @@ void PageAction::CreerControles() {
     Evenement_PasTitrer->setObjectName("Evenement_PasTitrer");
     Evenement_Ouverture_Label1 = Etiquette("Evenement_Ouverture_Label1", "Commandes d'ouverture :");
     Evenement_Ouverture_Label2 = Etiquette("Evenement_Ouverture_Label2",
-                                           "(liste de commandes \xE0 ex\xE9" "cuter lors de la d\xE9tection dans la "
-                                           "source de titrage du texte d\xE9" "clencheur) ",
+                                           "(liste de commandes \xE0 ex\xE9"
+                                           "cuter lors de la d\xE9tection dans la "
+                                           "source de titrage du texte d\xE9"
+                                           "clencheur) ",
                                            Style::ItaliqueRepliee);
     Evenement_Ouverture = new BoiteCommandes;
     Evenement_Ouverture->setObjectName("Evenement_Ouverture");
     Evenement_Fermeture_Label1 = Etiquette("Evenement_Fermeture_Label1", "Commandes de fermeture :");
     Evenement_Fermeture_Label2 = Etiquette("Evenement_Fermeture_Label2",
-                                           "(liste de commandes \xE0 ex\xE9" "cuter lorsque le texte d\xE9" "clencheur "
+                                           "(liste de commandes \xE0 ex\xE9"
+                                           "cuter lorsque le texte d\xE9"
+                                           "clencheur "
                                            "n'est plus d\xE9tect\xE9 dans la source de titrage) ",
                                            Style::ItaliqueRepliee);
     Evenement_Fermeture = new BoiteCommandes;

@@ -49,13 +49,16 @@ std::optional<QByteArray> DialogueFichierAnnonce(QWidget* parent) {
 }
 
 bool DemanderCreationFichier(QWidget* parent) {
-    return QMessageBox::question(parent, ui(TitreApplication),
-                                 ui("Le fichier s\xE9lectionn\xE9 n'existe pas.\n\nSouhaitez-vous qu'il soit cr\xE9\xE9 ?"),
-                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    return QMessageBox::question(
+               parent, ui(TitreApplication),
+               ui("Le fichier s\xE9lectionn\xE9 n'existe pas.\n\nSouhaitez-vous qu'il soit cr\xE9\xE9 ?"),
+               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 void MontrerErreurCreation(QWidget* parent) {
-    QMessageBox::critical(parent, ui(TitreApplication), ui("Erreur durant la cr\xE9" "ation du fichier."));
+    QMessageBox::critical(parent, ui(TitreApplication),
+                          ui("Erreur durant la cr\xE9"
+                             "ation du fichier."));
 }
 
 PageAnnonce::PageAnnonce(TAnnonce& annonce, QWidget* parent)
@@ -90,7 +93,8 @@ void PageAnnonce::CreerControles() {
     AnnonceFermeture = boite("AnnonceFermeture");
     Label13 = Etiquette("Label13",
                         "Diffusez une annonce prioritaire sur le titre en cours. Les commandes de d\xE9part et de "
-                        "fermeture ne sont transmises au RDS que si l'annonce est marqu\xE9" "e comme importante.",
+                        "fermeture ne sont transmises au RDS que si l'annonce est marqu\xE9"
+                        "e comme importante.",
                         Style::ItaliqueCentreeRepliee);
 }
 
