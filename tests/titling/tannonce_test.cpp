@@ -5,6 +5,8 @@
 #include "titling/tannonce.h"
 #include "ttitrage_fixture.h"
 
+#include <QDir>
+
 namespace {
 
 using testsupport::ageFile;
@@ -174,6 +176,19 @@ TEST_F(TAnnonceTest, TheWatcherSeesAPriorityFlipOfTheSameSizeAndARecreatedFile) 
     ASSERT_TRUE(waitUntil([&] { return !annonce.AnnonceActive(); }, 20000));
     ecrire("Retour", 0);
     ASSERT_TRUE(waitUntil([&] { return annonce.Courante().information == "Retour"; }, 20000));
+}
+
+TEST_F(TAnnonceTest, AnAnnouncementFolderThatComesBackIsWatchedAgain) {
+    const QByteArray partage = path("partage");
+    annonce.FichierAnnonce = partage + "/annonce.ini";
+    annonce.NotificationAnnonce.setIntervalleRetablissement(50);
+    ouvrir();
+    EXPECT_FALSE(annonce.NotificationAnnonce.Active());
+    ASSERT_TRUE(QDir().mkdir(QFile::decodeName(partage)));
+    fichier = annonce.FichierAnnonce;
+    ecrire("Alerte", 0);
+    EXPECT_TRUE(waitUntil([&] { return annonce.Courante().information == "Alerte"; }, 20000));
+    EXPECT_TRUE(annonce.NotificationAnnonce.Active());
 }
 
 TEST_F(TAnnonceTest, ActualiserReArmsOnlyOnAnotherPath) {
