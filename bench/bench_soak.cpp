@@ -14,7 +14,6 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -85,8 +84,8 @@ int main(int argc, char** argv) {
     const QByteArray program = ONDALINE_PROGRAM;
     const QByteArray data = CalculerDossierDonnees(DossierDe(program));
     QDir().mkpath(QFile::decodeName(data));
-    writeFile(CheminReglages(data, program), "[Titrage]\r\nSource=" + titleFile + "\r\n[COM]\r\nPort=" + link +
-                                                 "\r\nEtat=1\r\nD\xE9lai=50\r\n");
+    writeFile(CheminReglages(data, program),
+              "[Titrage]\r\nSource=" + titleFile + "\r\n[COM]\r\nPort=" + link + "\r\nEtat=1\r\nD\xE9lai=50\r\n");
     writeFile(titleFile, "Soak 0\r\n");
 
     std::deque<EncoderSimulator> sims;
@@ -94,8 +93,11 @@ int main(int argc, char** argv) {
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
-    for (const auto& [name, sub] : {std::pair{"XDG_CONFIG_HOME", "config"}, {"XDG_RUNTIME_DIR", "run"},
-                                    {"XDG_DATA_HOME", "data"}, {"HOME", "home"}, {"ONDALINE_SYS_TTY_ROOT", "sys"},
+    for (const auto& [name, sub] : {std::pair{"XDG_CONFIG_HOME", "config"},
+                                    {"XDG_RUNTIME_DIR", "run"},
+                                    {"XDG_DATA_HOME", "data"},
+                                    {"HOME", "home"},
+                                    {"ONDALINE_SYS_TTY_ROOT", "sys"},
                                     {"ONDALINE_DEV_ROOT", "dev"}})
         env.insert(name, dir.filePath(sub));
     QProcess process;

@@ -25,9 +25,7 @@ private:
 // fails half-way must not leave every later exchange refused and every setting unsaved.
 class MarqueChargement {
 public:
-    explicit MarqueChargement(DrapeauxFenetre& drapeaux) : drapeaux_(drapeaux) {
-        drapeaux_.SetChargementEnCours(true);
-    }
+    explicit MarqueChargement(DrapeauxFenetre& drapeaux) : drapeaux_(drapeaux) { drapeaux_.SetChargementEnCours(true); }
     ~MarqueChargement() { drapeaux_.SetChargementEnCours(false); }
     MarqueChargement(const MarqueChargement&) = delete;
     MarqueChargement& operator=(const MarqueChargement&) = delete;

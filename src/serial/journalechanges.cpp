@@ -63,7 +63,8 @@ QStringList dernieresLignes(const QByteArray& chemin) {
     QByteArray fin = fichier.readAll();
     if (debut > 0) fin.remove(0, fin.indexOf('\n') + 1); // a cut line is dropped
     QStringList lignes = QString::fromUtf8(fin).split('\n', Qt::SkipEmptyParts);
-    if (lignes.size() > JournalEchanges::Visibles) lignes.erase(lignes.begin(), lignes.end() - JournalEchanges::Visibles);
+    if (lignes.size() > JournalEchanges::Visibles)
+        lignes.erase(lignes.begin(), lignes.end() - JournalEchanges::Visibles);
     return lignes;
 }
 
@@ -133,11 +134,13 @@ private:
     void interrompre(const QByteArray& chemin) {
         interrompu_ = true;
         enAttente_.clear();
-        const QByteArray message = "Journal des \xE9" "changes arr\xEAt\xE9 : impossible d'\xE9" "crire dans " +
+        const QByteArray message = "Journal des \xE9"
+                                   "changes arr\xEAt\xE9 : impossible d'\xE9"
+                                   "crire dans " +
                                    cp1252::fromUnicode(QFile::decodeName(chemin));
         JournalEchanges* journal = &journal_;
-        QMetaObject::invokeMethod(journal, [journal, message] { emit journal->Interrompu(message); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            journal, [journal, message] { emit journal->Interrompu(message); }, Qt::QueuedConnection);
     }
 
     JournalEchanges& journal_;

@@ -14,7 +14,6 @@ QString EchapperOctets(const QByteArray& texte);
 
 // "2026-12-13 03:45:12.345  > PS_TEXT=ABC  < OK\r\n  (102 ms)"; an exchange that failed carries "! " and the
 // error instead of the answer; "[simulateur]" marks a session on the built-in simulated encoder.
-QString LigneEchange(const QDateTime& quand, const ResultatEchange& echange, const QByteArray& erreur,
-                     bool simulateur);
+QString LigneEchange(const QDateTime& quand, const ResultatEchange& echange, const QByteArray& erreur, bool simulateur);
 // "2026-12-13 03:45:14.000  * texte".
 QString LigneEvenement(const QDateTime& quand, const QByteArray& texte, bool simulateur);

@@ -66,9 +66,11 @@ void PortPage::changementSilence(SilenceEncodeur::Changement changement) {
     if (changement == SilenceEncodeur::Changement::Aucun) return;
     if (changement == SilenceEncodeur::Changement::Silencieux) {
         journaliser("Encodeur sans r\xE9ponse : " + QByteArray::number(SilenceEncodeur::Seuil) +
-                    " \xE9" "changes de suite sans un octet en retour");
+                    " \xE9"
+                    "changes de suite sans un octet en retour");
     } else {
-        journaliser("L'encodeur r\xE9pond de nouveau : le titre courant est renvoy\xE9" ".");
+        journaliser("L'encodeur r\xE9pond de nouveau : le titre courant est renvoy\xE9"
+                    ".");
         // Outside the exchange that heard the answer: the encoder catches up with the title on air.
         QTimer::singleShot(0, this, [this] {
             if (liens_.ActualiserTitrage) guarded(liens_.ActualiserTitrage);
@@ -110,7 +112,8 @@ void PortPage::retabli() {
 bool PortPage::arreterReconnexion(bool ouvrirPortChoisi) {
     if (!Reconnexion.EnCours()) return false;
     Reconnexion.Arreter();
-    journaliser("Reconnexion abandonn\xE9" "e");
+    journaliser("Reconnexion abandonn\xE9"
+                "e");
     if (!DesinstallationEnCours) reglages_.EcrireBooleen("COM", "Etat", false);
     Com_LedChange();
     if (ouvrirPortChoisi && port_) port_->Open();

@@ -145,7 +145,10 @@ TFileNotification::TFileNotification(QObject* parent)
     connect(&timer_, &QTimer::timeout, this, &TFileNotification::timerFired);
     horlogeRetablissement_.setInterval(IntervalleRetablissementMs);
     connect(&horlogeRetablissement_, &QTimer::timeout, this, [this] { guarded([this] { essayerRetour(); }); });
-    link_->onEnded = [this] { QMetaObject::invokeMethod(this, [this] { guetterRetour(); }, Qt::QueuedConnection); };
+    link_->onEnded = [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { guetterRetour(); }, Qt::QueuedConnection);
+    };
 }
 
 TFileNotification::~TFileNotification() {

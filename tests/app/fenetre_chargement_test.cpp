@@ -1,12 +1,12 @@
 // The start's settings step on the real main window: whatever happens while the stored settings are applied,
 // the window's loading mark is cleared, so that exchanges and saves work for the rest of the run.
 
-#include "support/fenetre_env.h"
 #include "app/widgets/todlpluginrds.h"
-#include "serial/ecomport.h"
 #include "core/fichierini.h"
+#include "serial/ecomport.h"
 #include "serial/machine_ports.h"
 #include "serial/portpage.h"
+#include "support/fenetre_env.h"
 #include "support/wait.h"
 
 #include <QTemporaryDir>

@@ -1,16 +1,16 @@
 // The main window over a long run: the built-in simulated encoder named on the link and in every journal line
 // (the journal tab follows each exchange, the journal file is written), and a lost device given up by the user.
 
-#include "support/fenetre_env.h"
 #include "app/widgets/todlpluginrds.h"
 #include "core/fichierini.h"
 #include "machine_ports.h"
 #include "serial/portpage.h"
+#include "serial/widgets/etiquettecliquable.h"
 #include "serial/widgets/pagejournal.h"
 #include "serial/widgets/pageparametrage.h"
-#include "serial/widgets/etiquettecliquable.h"
 #include "serial/widgets/tcomled.h"
 #include "support/click.h"
+#include "support/fenetre_env.h"
 #include "support/wait.h"
 #include "ui/widgets/drawntabwidget.h"
 

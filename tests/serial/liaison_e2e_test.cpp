@@ -3,11 +3,11 @@
 // program is never touched: it must recover by itself. What it did is read from the encoder's record, the
 // settings file and the exchange journal.
 
-#include "support/program_env.h"
 #include "app/dossier_donnees.h"
 #include "core/fichierini.h"
 #include "machine_ports.h"
 #include "support/files.h"
+#include "support/program_env.h"
 #include "support/wait.h"
 
 #include <QProcess>
