@@ -85,3 +85,26 @@ TEST(FenetreReconnexionTest, TheUsersCloseOnTheWindowEndsTheRetries) {
 }
 
 } // namespace
+
+namespace {
+
+// A journal that cannot be written is said on the port page; the program goes on exchanging.
+TEST(FenetreJournalTest, AJournalThatCannotBeWrittenIsSaidOnThePortPageAndExchangesGoOn) {
+    QTemporaryDir dir;
+    FenetreEnv fenv{QFile::encodeName(dir.path())};
+    testsupport::MachinePorts machine;
+    EncoderSimulator& enc = machine.addEncoder("ttyV0");
+    QDir().mkpath(QFile::decodeName(DossierDonnees + "journal.txt")); // a folder where the file should be
+    FichierIni(fenv.settingsPath()).EcrireTexte("COM", "Port", machine.path("ttyV0"));
+    FichierIni(fenv.settingsPath()).EcrireTexte("COM", "Etat", "1");
+    TODLPluginRDS fenetre{QByteArray()};
+    fenetre.FormCreate();
+    PageParametrage& page = *fenetre.pageParametrage;
+    ASSERT_TRUE(waitUntil(
+        [&] { return page.Com_Erreur->text().startsWith(QString::fromUtf8("Journal des échanges arrêté")); }, 20000));
+    const qsizetype before = enc.receivedLines().size();
+    fenetre.pagePort->Com_PS_LabelClick();
+    EXPECT_TRUE(waitUntil([&] { return enc.receivedLines().size() > before; }, 20000));
+}
+
+} // namespace
