@@ -141,7 +141,11 @@ void TODLPluginRDS::RestaurerReglagesControles() {
 
 // Putting the name into its box runs the box's change handler, which names the window.
 void TODLPluginRDS::RestaurerNomFlux() {
-    pageIntitule->SetNomFlux(Reglages.LireTexte("Flux", "Nom"));
+    const QByteArray nom = Reglages.LireTexte("Flux", "Nom");
+    // The box announces changes only; the name must be applied even when it is the box's text already.
+    const bool memeTexte = pageIntitule->NomFlux() == nom;
+    pageIntitule->SetNomFlux(nom);
+    if (memeTexte) Options_NomFluxChange();
 }
 
 void TODLPluginRDS::ActualiserEtatLiaison() {
