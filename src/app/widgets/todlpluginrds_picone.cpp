@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -48,6 +49,8 @@ void TODLPluginRDS::PreparerPicone() {
         QMessageBox boite(QMessageBox::Question, cp1252::toUnicode(TitreApplication),
                           LegendeAffichee(question).replace('\r', '\n'), QMessageBox::Yes | QMessageBox::No,
                           isVisible() ? this : nullptr);
+        boite.button(QMessageBox::Yes)->setText(QString::fromUtf8("Oui"));
+        boite.button(QMessageBox::No)->setText(QString::fromUtf8("Non"));
         boite.setDefaultButton(QMessageBox::Yes);
         return boite.exec() == QMessageBox::Yes;
     };
