@@ -114,6 +114,18 @@ TEST_F(FenetrePiconeTest, AnsweringYesClosesForRealAfterSavingThePages) {
     EXPECT_EQ(FichierIni(fenv.settingsPath()).LireEntier(general, "Onglet RDS", -1), 5);
 }
 
+TEST_F(FenetrePiconeTest, TheEndOfTheSessionClosesAWindowHiddenInTheTray) {
+    start("");
+    fenetre->ClasseurRDS->setCurrentIndex(4);
+    EXPECT_FALSE(fenetre->close());
+    ASSERT_FALSE(fenetre->isVisible());
+    FichierIni(fenv.settingsPath()).SupprimerCle(general, "Onglet RDS");
+    // The close path runs for the hidden window too: the pages are written again.
+    fenetre->WMQueryEndSession();
+    EXPECT_FALSE(fenetre->PIcone.ReduireSiFin);
+    EXPECT_EQ(FichierIni(fenv.settingsPath()).LireEntier(general, "Onglet RDS", -1), 4);
+}
+
 TEST_F(FenetrePiconeTest, WithoutANotificationAreaClosingTheWindowEndsTheProgram) {
     start("");
     EXPECT_FALSE(fenetre->close()); // a tray to come back from: hidden
