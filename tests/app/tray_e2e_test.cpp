@@ -126,10 +126,12 @@ TEST_F(TrayE2eTest, TheIconShowsTheWindowAndItsMenuQuitsAfterTheConfirmation) {
 
     // The pages are saved by the way out: take them out of the file first.
     FichierIni(settingsPath).SupprimerCle(general, "Onglet RDS");
+    const int avantMenu = x.Visibles(classe);
     x.Cliquer(centre, 3);
-    // The menu holds the quit entry alone: the first item, taken from the keyboard.
-    testsupport::waitUntil([] { return false; }, 500);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return x.Visibles(classe) > avantMenu; }, deadlineMs))
+        << "no menu opened";
     capture("tray-menu.png");
+    // The menu holds the quit entry alone: the first item, taken from the keyboard.
     x.Outil("xdotool", {"key", "Down", "Return"});
     QByteArray question;
     ASSERT_TRUE(testsupport::waitUntil([&] { return !(question = x.Fenetre("Plugin Radio Test")).isEmpty(); },
@@ -148,7 +150,8 @@ TEST_F(TrayE2eTest, TheIconShowsTheWindowAndItsMenuQuitsAfterTheConfirmation) {
 
 TEST_F(TrayE2eTest, ATrayHostThatStartsLateOrRestartsGetsTheIcon) {
     launch();
-    testsupport::waitUntil([] { return false; }, 1000);
+    // The icon was registered while no tray host was there to take it.
+    EXPECT_TRUE(trace().contains("tray icon added\n"));
     EXPECT_TRUE(x.IconeDockee(classe).isNull());
     x.DemarrerTrayer();
     ASSERT_FALSE(icone().isNull()) << "the icon did not dock in a tray host started after the program";

@@ -109,6 +109,11 @@ public:
         }
         return {};
     }
+    // How many windows of that class are on screen (the main window, its menus and dialogs).
+    int Visibles(const QString& classe) const {
+        const QByteArray ids = Outil("xdotool", {"search", "--onlyvisible", "--classname", "^" + classe + "$"});
+        return int(ids.trimmed().isEmpty() ? 0 : ids.trimmed().split('\n').size());
+    }
     // Whether the window of that id is mapped and viewable.
     bool Visible(const QByteArray& id) const {
         return Outil("xwininfo", {"-id", QString::fromLatin1(id)}).contains("Map State: IsViewable");

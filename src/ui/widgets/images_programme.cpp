@@ -13,14 +13,23 @@ QImage fondRouge(int cote) {
     return image;
 }
 
-// A rounded square in the window colour with a dark border: the background the stream name is drawn on.
-void dessinerIcone(QPainter& p, int cote, bool lisse) {
+// A rounded square in the window colour with a dark border; with two radio waves it is the program's
+// picture, without them the background the stream name is drawn on, where they would blur the letters.
+void dessinerIcone(QPainter& p, int cote, bool lisse, bool ondes) {
     p.setRenderHint(QPainter::Antialiasing, lisse);
     const qreal bord = cote / 16.0;
-    const QRectF cadre(bord / 2, bord / 2, cote - bord, cote - bord);
     p.setPen(QPen(QColor(128, 40, 0), bord));
     p.setBrush(couleurFenetre());
-    p.drawRoundedRect(cadre, cote / 5.0, cote / 5.0);
+    p.drawRoundedRect(QRectF(bord / 2, bord / 2, cote - bord, cote - bord), cote / 5.0, cote / 5.0);
+    if (!ondes) return;
+    p.setPen(QPen(Qt::white, std::max(1.0, cote / 10.0), Qt::SolidLine, lisse ? Qt::RoundCap : Qt::SquareCap));
+    p.setBrush(Qt::NoBrush);
+    const QPointF centre(cote * 0.3, cote * 0.7);
+    for (const qreal r : {cote * 0.3, cote * 0.55})
+        p.drawArc(QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r), 0, 90 * 16);
+    p.setBrush(Qt::white);
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(centre, cote / 12.0, cote / 12.0);
 }
 
 } // namespace
@@ -29,23 +38,14 @@ QImage IconeProgramme(int cote) {
     QImage image(cote, cote, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter p(&image);
-    dessinerIcone(p, cote, true);
-    // Two radio waves, so that the plain icon says what the program is about.
-    p.setPen(QPen(Qt::white, cote / 10.0, Qt::SolidLine, Qt::RoundCap));
-    p.setBrush(Qt::NoBrush);
-    const QPointF centre(cote * 0.3, cote * 0.7);
-    for (const qreal r : {cote * 0.3, cote * 0.55})
-        p.drawArc(QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r), 0, 90 * 16);
-    p.setBrush(Qt::white);
-    p.setPen(Qt::NoPen);
-    p.drawEllipse(centre, cote / 12.0, cote / 12.0);
+    dessinerIcone(p, cote, true, true);
     return image;
 }
 
 QImage ImageIconePlate() {
     QImage image = fondRouge(16);
     QPainter p(&image);
-    dessinerIcone(p, 16, false);
+    dessinerIcone(p, 16, false, false);
     return image;
 }
 
