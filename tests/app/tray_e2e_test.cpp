@@ -47,7 +47,8 @@ bool demanderFermeture(const QString& display, const QByteArray& fenetre) {
     e.data.data32[0] = atome("WM_DELETE_WINDOW");
     e.data.data32[1] = XCB_CURRENT_TIME;
     xcb_send_event(c, 0, e.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&e));
-    xcb_flush(c);
+    // A round trip: the server has handled the request before the connection goes.
+    free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     xcb_disconnect(c);
     return true;
 }
@@ -118,7 +119,7 @@ TEST_F(TrayE2eTest, TheIconShowsTheWindowAndItsMenuQuitsAfterTheConfirmation) {
 
     // Closing hides the window; the program runs on in the tray.
     ASSERT_TRUE(demanderFermeture(x.Display(), fenetre));
-    ASSERT_TRUE(testsupport::waitUntil([&] { return !x.Visible(fenetre); }, deadlineMs));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !x.Visible(fenetre); }, deadlineMs)) << trace().constData();
     EXPECT_EQ(program.p.state(), QProcess::Running);
 
     x.Cliquer(centre, 1);
@@ -126,21 +127,38 @@ TEST_F(TrayE2eTest, TheIconShowsTheWindowAndItsMenuQuitsAfterTheConfirmation) {
 
     // The pages are saved by the way out: take them out of the file first.
     FichierIni(settingsPath).SupprimerCle(general, "Onglet RDS");
-    const int avantMenu = x.Visibles(classe);
+    const QByteArrayList avantMenu = x.Visibles(classe);
     x.Cliquer(centre, 3);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return x.Visibles(classe) > avantMenu; }, deadlineMs))
+    QByteArray menu;
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] {
+            for (const QByteArray& id : x.Visibles(classe))
+                if (!avantMenu.contains(id)) menu = id;
+            return !menu.isEmpty();
+        },
+        deadlineMs))
         << "no menu opened";
     capture("tray-menu.png");
-    // The menu holds the quit entry alone: the first item, taken from the keyboard.
-    x.Outil("xdotool", {"key", "Down", "Return"});
+    // The menu holds the quit entry alone: a click in its middle takes it. A click that came before the menu
+    // was ready to take it is made again.
     QByteArray question;
-    ASSERT_TRUE(testsupport::waitUntil([&] { return !(question = x.Fenetre("Plugin Radio Test")).isEmpty(); },
-                                       deadlineMs));
+    const auto questionVisible = [&] {
+        question = x.Fenetre("Plugin Radio Test");
+        return !question.isEmpty() && x.Visible(question);
+    };
+    for (int essai = 0; essai < 5 && !questionVisible(); ++essai) {
+        x.Cliquer(x.Centre(menu), 1);
+        testsupport::waitUntil(questionVisible, deadlineMs / 5);
+    }
+    ASSERT_TRUE(questionVisible()) << "the quit entry asked nothing";
     capture("tray-question.png");
-    x.Outil("xdotool", {"windowfocus", "--sync", QString::fromLatin1(question)});
-    x.Outil("xdotool", {"key", "Return"});
-
-    ASSERT_TRUE(program.p.waitForFinished(deadlineMs)) << trace().constData();
+    // "Oui" is the default answer; the key is sent again if it reached the box before its focus did.
+    for (int essai = 0; essai < 5 && program.p.state() != QProcess::NotRunning; ++essai) {
+        x.Outil("xdotool", {"windowfocus", "--sync", QString::fromLatin1(question)});
+        x.Outil("xdotool", {"key", "Return"});
+        program.p.waitForFinished(deadlineMs / 5);
+    }
+    ASSERT_EQ(program.p.state(), QProcess::NotRunning) << trace().constData();
     EXPECT_EQ(program.p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.p.exitCode(), 0);
     EXPECT_TRUE(trace().contains("quit confirmed\n"));

@@ -109,10 +109,18 @@ public:
         }
         return {};
     }
-    // How many windows of that class are on screen (the main window, its menus and dialogs).
-    int Visibles(const QString& classe) const {
+    // The windows of that class on screen (the main window, its menus and dialogs).
+    QByteArrayList Visibles(const QString& classe) const {
         const QByteArray ids = Outil("xdotool", {"search", "--onlyvisible", "--classname", "^" + classe + "$"});
-        return int(ids.trimmed().isEmpty() ? 0 : ids.trimmed().split('\n').size());
+        return ids.trimmed().isEmpty() ? QByteArrayList() : ids.trimmed().split('\n');
+    }
+    // The centre of a window in screen coordinates.
+    QPoint Centre(const QByteArray& id) const {
+        const QString g = QString::fromLatin1(Outil("xdotool", {"getwindowgeometry", QString::fromLatin1(id)}));
+        const QRegularExpressionMatch p = QRegularExpression("Position: (-?\\d+),(-?\\d+)").match(g);
+        const QRegularExpressionMatch t = QRegularExpression("Geometry: (\\d+)x(\\d+)").match(g);
+        if (!p.hasMatch() || !t.hasMatch()) return {};
+        return QPoint(p.captured(1).toInt() + t.captured(1).toInt() / 2, p.captured(2).toInt() + t.captured(2).toInt() / 2);
     }
     // Whether the window of that id is mapped and viewable.
     bool Visible(const QByteArray& id) const {
