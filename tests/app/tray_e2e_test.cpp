@@ -112,9 +112,10 @@ TEST_F(TrayE2eTest, TheIconShowsTheWindowAndItsMenuQuitsAfterTheConfirmation) {
     launch();
     const QPoint centre = icone();
     ASSERT_FALSE(centre.isNull()) << "the icon never docked in the tray";
-    const QByteArray fenetre = x.Fenetre("Radio Test - Ondaline Plugin RDS");
-    ASSERT_FALSE(fenetre.isEmpty());
-    ASSERT_TRUE(testsupport::waitUntil([&] { return x.Visible(fenetre); }, deadlineMs));
+    QByteArray fenetre;
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return !(fenetre = x.Fenetre("Radio Test - Ondaline Plugin RDS")).isEmpty() && x.Visible(fenetre); },
+        deadlineMs));
     capture("tray-window.png");
 
     // Closing hides the window; the program runs on in the tray.
