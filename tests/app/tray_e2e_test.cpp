@@ -15,7 +15,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#if ONDALINE_HAVE_XCB
 #include <xcb/xcb.h>
+#endif
 
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +29,7 @@ const QByteArray general = "G\xE9n\xE9ral";
 const QString classe = "ondaline-plugin-rds";
 
 // What a window manager's close button does: asks the window to close (WM_DELETE_WINDOW).
+#if ONDALINE_HAVE_XCB
 bool demanderFermeture(const QString& display, const QByteArray& fenetre) {
     xcb_connection_t* c = xcb_connect(display.toLatin1().constData(), nullptr);
     if (xcb_connection_has_error(c)) {
@@ -52,10 +55,18 @@ bool demanderFermeture(const QString& display, const QByteArray& fenetre) {
     xcb_disconnect(c);
     return true;
 }
+#else
+bool demanderFermeture(const QString&, const QByteArray&) {
+    return false; // never reached: the tests skip without xcb
+}
+#endif
 
 class TrayE2eTest : public testing::Test {
 protected:
     void SetUp() override {
+#if !ONDALINE_HAVE_XCB
+        GTEST_SKIP() << "libxcb headers were missing at build time (scripts/install-deps.sh installs them)";
+#endif
         const QString manque = testsupport::XSession::Manque();
         if (!manque.isEmpty()) GTEST_SKIP() << manque.toStdString();
         if (!x.Demarrer()) GTEST_SKIP() << "no X server can be started: " << x.Erreur().toStdString();
