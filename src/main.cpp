@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
 
     Application application(argc, argv);
     if (issue == Entree::Issue::DesinstallerSansFenetre) {
-        Desinstaller();
+        Desinstaller(nullptr, {});
         return 0;
     }
     ChargerPolicesTahoma();

@@ -1,7 +1,31 @@
 #include "app/widgets/desinstaller.h"
 
-#include "core/trace.h"
+#include "app/desinstalleur.h"
+#include "app/installation.h"
+#include "app/dossier_donnees.h"
+#include "core/cp1252.h"
+#include "core/fonctions.h"
+#include "core/texte.h"
+#include "ui/titre_programme.h"
 
-void Desinstaller() {
-    Tracer("uninstall not available yet");
+#include <QFile>
+#include <QMessageBox>
+
+bool ConfirmerDesinstallation(QWidget* parent, const QByteArray& question, const QByteArray& dossier) {
+    const QByteArray reponse = qgetenv("ONDALINE_REPONSE_DESINSTALLATION");
+    if (texte::equalNoCase(reponse, "oui")) return true;
+    if (texte::equalNoCase(reponse, "non")) return false;
+    QMessageBox boite(QMessageBox::Question, cp1252::toUnicode(TitreProgramme(true)),
+                      cp1252::toUnicode(question) + QFile::decodeName(dossier), QMessageBox::Yes | QMessageBox::No,
+                      parent);
+    return boite.exec() == QMessageBox::Yes;
+}
+
+bool Desinstaller(QWidget* parent, const std::function<void()>& terminer) {
+    Desinstalleur desinstalleur(Installation::Decrire(CheminExecutable(), DossierDonnees));
+    desinstalleur.Confirmer = [parent](const QByteArray& question, const QByteArray& dossier) {
+        return ConfirmerDesinstallation(parent, question, dossier);
+    };
+    desinstalleur.Terminer = terminer;
+    return desinstalleur.Desinstaller();
 }

@@ -108,7 +108,7 @@ void TODLPluginRDS::DefaultHandler(const QByteArray& texte) {
     Tracer(desinstaller ? "handoff UNINSTALL" : "handoff OK");
     PIcone.MontrerApplication();
     PIcone.GrandeIconeVisible = true;
-    if (desinstaller) Desinstaller();
+    if (desinstaller) Desinstaller(this, [this] { TerminerDesinstallation(); });
 }
 
 void TODLPluginRDS::MontrerFenetre() {
@@ -183,6 +183,13 @@ void TODLPluginRDS::FormClose() {
         // Nothing may stop a close.
     }
     general_.FormClose(Classeur->currentIndex(), ClasseurRDS->currentIndex());
+}
+
+// The end of a confirmed uninstall: the destruction path at once (timers stopped, queue emptied, no pending
+// save written), never the close path, then the process leaves its event loop.
+void TODLPluginRDS::TerminerDesinstallation() {
+    FormDestroy();
+    QCoreApplication::exit(0);
 }
 
 void TODLPluginRDS::FormDestroy() {

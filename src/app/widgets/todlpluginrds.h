@@ -95,6 +95,7 @@ private:
     void FormShow();
     void FormClose();
     void FormDestroy();
+    void TerminerDesinstallation();
     void WMWindowPosChanged();
     void ClasseurRDSChange();
 
