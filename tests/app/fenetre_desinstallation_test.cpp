@@ -19,28 +19,39 @@
 
 namespace {
 
-// Answers the next question box with the given button, keeping what it showed and the window's state then.
+// Answers the question box with the given button, keeping what it showed and the window's state then. A
+// second request is made while the box is open; any further box is counted and declined.
 class Reponse {
 public:
     Reponse(QMessageBox::StandardButton bouton, QWidget* fenetre = nullptr) {
-        QObject::connect(&timer_, &QTimer::timeout, [this, bouton, fenetre] {
+        QObject::connect(&guet_, &QTimer::timeout, [this, fenetre] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || vue) return;
-            vue = true;
+            if (!box || box == derniere_) return;
+            derniere_ = box;
+            if (++boites > 1) return box->button(QMessageBox::No)->click();
+            premiere_ = box;
             texte = box->text();
             boutons = box->standardButtons();
             fenetreVisible = fenetre && fenetre->isVisible();
-            box->button(bouton)->click();
+            reponse_.start(0);
         });
-        timer_.start(10);
+        reponse_.setSingleShot(true);
+        QObject::connect(&reponse_, &QTimer::timeout, [this, bouton, fenetre] {
+            if (fenetre) secondeDemande = Desinstaller(fenetre, [] { ADD_FAILURE() << "ended"; });
+            premiere_->button(bouton)->click();
+        });
+        guet_.start(10);
     }
-    bool vue = false;
+    int boites = 0;
     bool fenetreVisible = false;
+    bool secondeDemande = true;
     QString texte;
     QMessageBox::StandardButtons boutons;
 
 private:
-    QTimer timer_;
+    QTimer guet_, reponse_;
+    QMessageBox* derniere_ = nullptr;
+    QMessageBox* premiere_ = nullptr;
 };
 
 const QString questionAttendue = QString::fromUtf8("Souhaitez-vous réellement désinstaller Ondaline Plugin RDS ?\n\n"
@@ -54,7 +65,7 @@ TEST(DesinstallerTest, TheQuestionBoxAsksYesOrNoWithTheFolder) {
         const bool oui = ConfirmerDesinstallation(nullptr, "Souhaitez-vous r\xE9" "ellement d\xE9sinstaller Ondaline "
                                                            "Plugin RDS ?\n\nR\xE9pertoire : ",
                                                   "/opt/radio \xC3\xA9t\xC3\xA9/");
-        EXPECT_TRUE(reponse.vue);
+        EXPECT_EQ(reponse.boites, 1);
         EXPECT_EQ(oui, bouton == QMessageBox::Yes);
         EXPECT_EQ(reponse.texte, questionAttendue + QString::fromUtf8("/opt/radio été/"));
         EXPECT_EQ(reponse.boutons, QMessageBox::Yes | QMessageBox::No);
@@ -82,8 +93,10 @@ TEST(FenetreDesinstallationTest, TheHandOffShowsTheWindowThenAsksAndDecliningCha
 
     Reponse reponse(QMessageBox::No, &fenetre);
     fenetre.DefaultHandler("uninstall");
-    EXPECT_TRUE(reponse.vue);
+    EXPECT_EQ(reponse.boites, 1);
     EXPECT_TRUE(reponse.fenetreVisible);
+    EXPECT_FALSE(reponse.secondeDemande);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(reponse.texte, questionAttendue + QFile::decodeName(DossierDe(CheminExecutable())));
     EXPECT_FALSE(DesinstallationEnCours);
     EXPECT_TRUE(fenetre.isVisible());

@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QMessageBox>
+#include <QScopeGuard>
 
 bool ConfirmerDesinstallation(QWidget* parent, const QByteArray& question, const QByteArray& dossier) {
     const QByteArray reponse = qgetenv("ONDALINE_REPONSE_DESINSTALLATION");
@@ -22,6 +23,12 @@ bool ConfirmerDesinstallation(QWidget* parent, const QByteArray& question, const
 }
 
 bool Desinstaller(QWidget* parent, const std::function<void()>& terminer) {
+    // While the question is open, the event loop runs: a second "UNINSTALL" handed over meanwhile must not
+    // ask again, nor uninstall twice.
+    static bool enCours = false;
+    if (enCours) return false;
+    enCours = true;
+    const auto fin = qScopeGuard([] { enCours = false; });
     Desinstalleur desinstalleur(Installation::Decrire(CheminExecutable(), DossierDonnees));
     desinstalleur.Confirmer = [parent](const QByteArray& question, const QByteArray& dossier) {
         return ConfirmerDesinstallation(parent, question, dossier);

@@ -2,7 +2,8 @@
 // The uninstall routine of the program entry ("/u" with no running instance: parent null) and of the running
 // instance (the hand-off "UNINSTALL": parent is the main window, already shown): asks the question in a
 // yes/no box, then uninstalls (Desinstalleur). terminer ends the process without its close path. Returns
-// false when the user declined (nothing changed), true when the process is ending.
+// false when the user declined (nothing changed), true when the process is ending. A call made while the
+// question is already open (a second hand-off) returns false at once.
 //
 // ONDALINE_REPONSE_DESINSTALLATION set to "oui" or "non" answers the question without showing it, for
 // tests and unattended removal.
