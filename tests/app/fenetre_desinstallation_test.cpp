@@ -1,6 +1,8 @@
 // The uninstall question of the real main window, answered in its box on the offscreen platform: the hand-off
 // "UNINSTALL" shows the window first, then asks, with the exact text; declining leaves the program as it was.
-// (A confirmed uninstall would remove the test program itself: the end-to-end test runs it on copies.)
+// A confirmed uninstall ends through the window's destruction path: a pending deferred save is dropped and
+// nothing writes the settings again. (Its removal script would delete the test program itself: here the
+// temporary folder is missing, so none can be written; the end-to-end test runs the real one on copies.)
 
 #include "app/widgets/desinstaller.h"
 #include "app/widgets/todlpluginrds.h"
@@ -9,8 +11,12 @@
 #include "support/env_guard.h"
 #include "support/fenetre_env.h"
 #include "support/wait.h"
+#include "titling/widgets/boitecommandes.h"
+#include "titling/widgets/pageamorcage.h"
+#include "ui/widgets/drawntabwidget.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -101,6 +107,32 @@ TEST(FenetreDesinstallationTest, TheHandOffShowsTheWindowThenAsksAndDecliningCha
     EXPECT_FALSE(DesinstallationEnCours);
     EXPECT_TRUE(fenetre.isVisible());
     EXPECT_TRUE(QFile::exists(QFile::decodeName(fenv.settingsPath())));
+}
+
+TEST(FenetreDesinstallationTest, AConfirmedUninstallDropsThePendingSaveAndWritesNothingMore) {
+    QTemporaryDir dir;
+    const QByteArray racine = QFile::encodeName(dir.path());
+    FenetreEnv fenv{racine};
+    EnvGuard env;
+    env.set("HOME", racine + "/home");
+    env.set("XDG_DATA_HOME", racine + "/data");
+    env.set("TMPDIR", racine + "/missing");
+    env.set("ONDALINE_REPONSE_DESINSTALLATION", QByteArray("oui"));
+    TODLPluginRDS fenetre{QByteArray()};
+    fenetre.FormCreate();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return QFile::exists(QFile::decodeName(fenv.settingsPath())); }));
+    fenetre.pageAmorcage->Commandes_Memo->setPlainText("RT=Un");
+    ASSERT_TRUE(fenetre.Enregistrement.HorlogeEnregistrement.isActive());
+
+    fenetre.DefaultHandler("UNINSTALL");
+    EXPECT_TRUE(DesinstallationEnCours);
+    EXPECT_FALSE(fenetre.Enregistrement.HorlogeEnregistrement.isActive());
+    EXPECT_FALSE(QDir(QFile::decodeName(DossierDonnees)).exists());
+    // Moves, page changes and the deferred save's time all pass without a write.
+    fenetre.move(fenetre.pos() + QPoint(10, 10));
+    fenetre.ClasseurRDS->setCurrentIndex(2);
+    EXPECT_FALSE(testsupport::waitUntil([&] { return QDir(QFile::decodeName(DossierDonnees)).exists(); }, 1000));
+    EXPECT_EQ(fenetre.FileEnvoi.size(), 0);
 }
 
 } // namespace
