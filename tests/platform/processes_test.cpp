@@ -52,7 +52,8 @@ TEST(ProcessesTest, ADetachedProgramRunsInItsOwnSessionAndFolderWithNothingInher
     const QByteArray dossier = QFile::encodeName(dir.filePath("ici"));
     ASSERT_TRUE(QDir().mkpath(QFile::decodeName(dossier)));
     // A descriptor without close-on-exec and a blocked, an ignored signal: none may reach the program.
-    const int fuite = ::open("/dev/null", O_RDONLY);
+    const QString fichierFuite = dir.filePath("leak");
+    const int fuite = ::open(QFile::encodeName(fichierFuite).constData(), O_RDWR | O_CREAT, 0600);
     ASSERT_GE(fuite, 3);
     sigset_t bloques, avant;
     sigemptyset(&bloques);
@@ -78,10 +79,12 @@ TEST(ProcessesTest, ADetachedProgramRunsInItsOwnSessionAndFolderWithNothingInher
 
     EXPECT_EQ(::getsid(pid), pid); // leader of a session of its own
     EXPECT_EQ(QFile::encodeName(QFile::symLinkTarget(proc + "cwd")), dossier);
-    EXPECT_EQ(QDir(proc + "fd").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
-              QStringList({"0", "1", "2"}));
+    // Its standard descriptors on /dev/null, and nothing of this process (sleep may hold a file of its own
+    // for a moment while it starts).
     for (const char* fd : {"0", "1", "2"})
         EXPECT_EQ(QFile::symLinkTarget(proc + "fd/" + fd), "/dev/null") << fd;
+    for (const QString& fd : QDir(proc + "fd").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System))
+        EXPECT_NE(QFile::symLinkTarget(proc + "fd/" + fd), fichierFuite) << fd.toStdString();
     // Masks of /proc status: bit n - 1 stands for signal n.
     const auto masque = [&](const QByteArray& nom) {
         for (const QByteArray& ligne : lire(proc + "status").split('\n'))
