@@ -38,6 +38,7 @@ public:
             premiere_ = box;
             texte = box->text();
             boutons = box->standardButtons();
+            libelles = {box->button(QMessageBox::Yes)->text(), box->button(QMessageBox::No)->text()};
             fenetreVisible = fenetre && fenetre->isVisible();
             reponse_.start(0);
         });
@@ -53,6 +54,7 @@ public:
     bool secondeDemande = true;
     QString texte;
     QMessageBox::StandardButtons boutons;
+    QStringList libelles;
 
 private:
     QTimer guet_, reponse_;
@@ -75,6 +77,7 @@ TEST(DesinstallerTest, TheQuestionBoxAsksYesOrNoWithTheFolder) {
         EXPECT_EQ(oui, bouton == QMessageBox::Yes);
         EXPECT_EQ(reponse.texte, questionAttendue + QString::fromUtf8("/opt/radio été/"));
         EXPECT_EQ(reponse.boutons, QMessageBox::Yes | QMessageBox::No);
+        EXPECT_EQ(reponse.libelles, QStringList({"Oui", "Non"}));
     }
     for (const char* valeur : {"oui", "OUI"}) {
         env.set("ONDALINE_REPONSE_DESINSTALLATION", QByteArray(valeur));

@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScopeGuard>
 
 bool ConfirmerDesinstallation(QWidget* parent, const QByteArray& question, const QByteArray& dossier) {
@@ -19,6 +20,9 @@ bool ConfirmerDesinstallation(QWidget* parent, const QByteArray& question, const
     QMessageBox boite(QMessageBox::Question, cp1252::toUnicode(TitreProgramme(true)),
                       cp1252::toUnicode(question) + QFile::decodeName(dossier), QMessageBox::Yes | QMessageBox::No,
                       parent);
+    // The buttons speak French like the rest of the program, whatever translations the system has.
+    boite.button(QMessageBox::Yes)->setText(QStringLiteral("Oui"));
+    boite.button(QMessageBox::No)->setText(QStringLiteral("Non"));
     return boite.exec() == QMessageBox::Yes;
 }
 
