@@ -2,7 +2,8 @@
 # Installs the Debian 12 packages needed to build, run and test the program. Idempotent.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-wine libglib2.0-bin)
+packages=(cmake ninja-build g++ qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-wine
+    xvfb xauth trayer xdotool imagemagick x11-utils libxcb1-dev libglib2.0-bin)
 
 missing=()
 for p in "${packages[@]}"; do

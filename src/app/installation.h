@@ -32,7 +32,8 @@ struct Installation {
 // The record's name: "Ondaline Plugin RDS_" + installation code.
 QByteArray NomFiche(const QByteArray& code);
 
-// The record's seven values in their order: InstallLocation, DisplayName, DisplayVersion, DisplayIcon,
+// The record is a key file like a launcher (LF line ends, values with the launcher escapes, so that any path
+// fits on its line), section NomFiche. Its seven values in their order: InstallLocation, DisplayName, DisplayVersion, DisplayIcon,
 // HelpLink, Publisher, UninstallString (the executable quoted as a launcher quotes it, then " /U").
 QList<platform::KeyValue> ValeursFiche(const Installation& installation);
 
