@@ -4,12 +4,14 @@
 // are file-system bytes; folders end with "/".
 
 #include "platform/desktop_entry.h"
+#include "ui/apropos_textes.h"
 
 #include <QByteArray>
 #include <QList>
 
-// The product's web site and publisher, as the installed-programs record gives them.
-inline const QByteArray SiteProgramme = "https://www.ondaline.fr/";
+// The product's web site (the one the "A propos" page opens) and publisher, as the installed-programs
+// record gives them.
+inline const QByteArray SiteProgramme = apropos::AdresseSite;
 inline const QByteArray EditeurProgramme = "Ondaline";
 
 struct Installation {

@@ -114,7 +114,9 @@ TEST_F(InstallationTest, RegistrationWritesTheLaunchersTheIconAndTheRecordAndWri
                                  "DisplayIcon=" +
                                  platform::desktopString(b.executable) +
                                  "\n"
-                                 "HelpLink=https://www.ondaline.fr/\n"
+                                 "HelpLink=" +
+                                 apropos::AdresseSite +
+                                 "\n"
                                  "Publisher=Ondaline\n"
                                  "UninstallString=" +
                                  quoted + " /U\n");
