@@ -15,8 +15,8 @@
 class Desinstalleur {
 public:
     // The question, before the executable's folder (Windows-1252; lines end with "\n").
-    static inline const QByteArray Question =
-        "Souhaitez-vous r\xE9" "ellement d\xE9sinstaller Ondaline Plugin RDS ?\n\nR\xE9pertoire : ";
+    static inline const QByteArray Question = "Souhaitez-vous r\xE9"
+                                              "ellement d\xE9sinstaller Ondaline Plugin RDS ?\n\nR\xE9pertoire : ";
 
     explicit Desinstalleur(Installation installation) : installation_(std::move(installation)) {}
 

@@ -35,8 +35,8 @@ struct Installation {
 QByteArray NomFiche(const QByteArray& code);
 
 // The record is a key file like a launcher (LF line ends, values with the launcher escapes, so that any path
-// fits on its line), section NomFiche. Its seven values in their order: InstallLocation, DisplayName, DisplayVersion, DisplayIcon,
-// HelpLink, Publisher, UninstallString (the executable quoted as a launcher quotes it, then " /U").
+// fits on its line), section NomFiche. Its seven values in their order: InstallLocation, DisplayName, DisplayVersion,
+// DisplayIcon, HelpLink, Publisher, UninstallString (the executable quoted as a launcher quotes it, then " /U").
 QList<platform::KeyValue> ValeursFiche(const Installation& installation);
 
 // True when the launcher at chemin starts this installation's executable (and not another copy's).

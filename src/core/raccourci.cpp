@@ -38,7 +38,7 @@ bool CreerRaccourci(const QByteArray& cible, const QByteArray& fichier, const QB
         raccourci.setValue("InternetShortcut", "URL", cible);
         return platform::replaceFile(chemin, raccourci.toBytes());
     }
-    const QByteArray texte = platform::desktopLauncherText(
-        nomAffiche(chemin), cp1252::toUnicode(description).toUtf8(), CommandeRaccourci(cible, arguments), icone);
+    const QByteArray texte = platform::desktopLauncherText(nomAffiche(chemin), cp1252::toUnicode(description).toUtf8(),
+                                                           CommandeRaccourci(cible, arguments), icone);
     return platform::replaceFile(chemin, texte);
 }

@@ -70,8 +70,10 @@ TEST(DesinstallerTest, TheQuestionBoxAsksYesOrNoWithTheFolder) {
     env.set("ONDALINE_REPONSE_DESINSTALLATION", std::nullopt);
     for (const auto bouton : {QMessageBox::No, QMessageBox::Yes}) {
         Reponse reponse(bouton);
-        const bool oui = ConfirmerDesinstallation(nullptr, "Souhaitez-vous r\xE9" "ellement d\xE9sinstaller Ondaline "
-                                                           "Plugin RDS ?\n\nR\xE9pertoire : ",
+        const bool oui = ConfirmerDesinstallation(nullptr,
+                                                  "Souhaitez-vous r\xE9"
+                                                  "ellement d\xE9sinstaller Ondaline "
+                                                  "Plugin RDS ?\n\nR\xE9pertoire : ",
                                                   "/opt/radio \xC3\xA9t\xC3\xA9/");
         EXPECT_EQ(reponse.boites, 1);
         EXPECT_EQ(oui, bouton == QMessageBox::Yes);

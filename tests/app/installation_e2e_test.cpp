@@ -186,8 +186,8 @@ TEST_F(InstallationE2eTest, TwoCopiesAreRegisteredThenUninstalledOneAfterTheOthe
     EXPECT_FALSE(fin.lignes().contains("instance"));
     EXPECT_TRUE(testsupport::waitUntil([&] { return !existe(DossierDe(b)); }, deadlineMs));
     EXPECT_TRUE(testsupport::waitUntil([&] { return QDir(dir.filePath("tmp")).isEmpty(); }, deadlineMs));
-    for (const QByteArray& parti : {lanceurBureau(), lanceurMenu(), racine + "/config/Ondaline Plugin RDS",
-                                    racine + "/data/Ondaline Plugin RDS"})
+    for (const QByteArray& parti :
+         {lanceurBureau(), lanceurMenu(), racine + "/config/Ondaline Plugin RDS", racine + "/data/Ondaline Plugin RDS"})
         EXPECT_FALSE(existe(parti)) << parti.constData();
     EXPECT_TRUE(existe(racine + "/home/Bureau"));
     rienNaEteInjecte();

@@ -31,7 +31,8 @@ protected:
         env.set("XDG_CONFIG_HOME", racine + "/config");
         env.set("XDG_DATA_HOME", racine + "/data");
         env.set("XDG_DESKTOP_DIR", std::nullopt);
-        for (const QByteArray& sub : QList<QByteArray>{"/home/Desktop", "/config", "/data", "/A", "/" + testsupport::nomPiege})
+        for (const QByteArray& sub :
+             QList<QByteArray>{"/home/Desktop", "/config", "/data", "/A", "/" + testsupport::nomPiege})
             ASSERT_TRUE(platform::makeFolders(racine + sub));
         a = installer(racine + "/A/ondaline-plugin-rds");
         b = installer(racine + "/" + testsupport::nomPiege + "/ondaline-plugin-rds");
@@ -156,7 +157,8 @@ TEST_F(InstallationTest, DecliningChangesNothing) {
     EXPECT_EQ(issue.appels, QList<QByteArray>({"question " + Desinstalleur::Question + a.dossier}));
     EXPECT_FALSE(DesinstallationEnCours);
     EXPECT_EQ(arborescence(racine), avant);
-    EXPECT_TRUE(Desinstalleur::Question.startsWith("Souhaitez-vous r\xE9" "ellement d\xE9sinstaller Ondaline Plugin "
+    EXPECT_TRUE(Desinstalleur::Question.startsWith("Souhaitez-vous r\xE9"
+                                                   "ellement d\xE9sinstaller Ondaline Plugin "
                                                    "RDS ?\n\nR\xE9pertoire : "));
 }
 

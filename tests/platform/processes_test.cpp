@@ -27,8 +27,9 @@ QByteArray lire(const QString& chemin) {
 
 TEST(ProcessesTest, ShellQuotedWordsReachTheShellUnchangedAndRunNothing) {
     QTemporaryDir dir;
-    const QByteArray words[] = {"", "plain", "a b", "'", "''", "it's", "\\", "\n", "$HOME", "$(touch x)", "`touch y`",
-                                "; touch x", "~", "*", "\"", testsupport::nomPiege};
+    const QByteArray words[] = {
+        "",      "plain",      "a b",       "'",         "''", "it's", "\\", "\n",
+        "$HOME", "$(touch x)", "`touch y`", "; touch x", "~",  "*",    "\"", testsupport::nomPiege};
     for (const QByteArray& word : words) {
         QProcess sh;
         sh.setWorkingDirectory(dir.path());
@@ -64,9 +65,8 @@ TEST(ProcessesTest, ADetachedProgramRunsInItsOwnSessionAndFolderWithNothingInher
     // The program tells its identifier, then stays as it is while the test looks at it.
     const QString rapport = dir.filePath("rapport");
     const QByteArray r = shellQuote(QFile::encodeName(rapport));
-    const bool started = startDetached({"/bin/sh", "-c", "echo $$ > " + r + ".tmp; mv " + r + ".tmp " + r +
-                                                              "; exec sleep 60"},
-                                       dossier);
+    const bool started =
+        startDetached({"/bin/sh", "-c", "echo $$ > " + r + ".tmp; mv " + r + ".tmp " + r + "; exec sleep 60"}, dossier);
     std::signal(SIGHUP, ancien);
     pthread_sigmask(SIG_SETMASK, &avant, nullptr);
     ::close(fuite);

@@ -1,8 +1,8 @@
 #include "app/widgets/desinstaller.h"
 
 #include "app/desinstalleur.h"
-#include "app/installation.h"
 #include "app/dossier_donnees.h"
+#include "app/installation.h"
 #include "core/cp1252.h"
 #include "core/fonctions.h"
 #include "core/texte.h"
