@@ -1,9 +1,9 @@
 #include "titling/lecture_titre.h"
 
+#include "core/text_encoding.h"
 #include "platform/text_file.h"
 
 #include <algorithm>
-#include <iterator>
 
 namespace {
 
@@ -11,12 +11,49 @@ constexpr qsizetype kTailleMorceau = 4096;
 
 } // namespace
 
+int PremiereLigne::largeurUnite() const {
+    return brut_.startsWith("\xFF\xFE") || brut_.startsWith("\xFE\xFF") ? 2 : 1;
+}
+
+// Looks for the line end in what arrived since the last look; cuts the line there when found.
+bool PremiereLigne::chercherFin() {
+    const int largeur = largeurUnite();
+    const bool grosBoutiste = brut_.startsWith("\xFE\xFF");
+    for (; examine_ + largeur <= brut_.size(); examine_ += largeur) {
+        const auto octet = [&](qsizetype i) { return static_cast<unsigned char>(brut_[i]); };
+        const unsigned unite = largeur == 1 ? octet(examine_)
+                               : grosBoutiste ? (octet(examine_) << 8) | octet(examine_ + 1)
+                                              : (octet(examine_ + 1) << 8) | octet(examine_);
+        if (unite == '\n' || unite == 0x1A) {
+            brut_.truncate(examine_);
+            return true;
+        }
+    }
+    return false;
+}
+
 bool PremiereLigne::Ajouter(QByteArrayView morceau) {
     if (complete_) return false;
-    const auto fin = std::find_if(morceau.begin(), morceau.end(), [](char c) { return c == '\n' || c == '\x1A'; });
-    complete_ = fin != morceau.end();
-    std::copy_if(morceau.begin(), fin, std::back_inserter(ligne_), [](char c) { return c != '\r'; });
+    brut_.append(morceau);
+    // A byte-order mark decides how to split: wait for its second byte.
+    if (brut_.size() < 2 && (brut_.startsWith('\xFF') || brut_.startsWith('\xFE'))) return true;
+    if (examine_ == 0 && largeurUnite() == 2) examine_ = 2;
+    complete_ = chercherFin();
     return !complete_;
+}
+
+QByteArray PremiereLigne::Ligne() const {
+    const int largeur = largeurUnite();
+    const QByteArrayView retour = largeur == 1 ? QByteArrayView("\r")
+                                  : brut_.startsWith("\xFE\xFF") ? QByteArrayView("\0\r", 2)
+                                                                  : QByteArrayView("\r\0", 2);
+    QByteArray ligne;
+    ligne.reserve(brut_.size());
+    for (qsizetype i = 0; i < brut_.size(); i += largeur) {
+        const QByteArrayView unite = QByteArrayView(brut_).sliced(i, std::min<qsizetype>(largeur, brut_.size() - i));
+        if (unite != retour) ligne.append(unite);
+    }
+    return texte::decodeToWindows1252(ligne);
 }
 
 LectureTitre LireTitre(const QByteArray& chemin) {

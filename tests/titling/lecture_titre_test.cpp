@@ -5,8 +5,10 @@
 
 #include "support/files.h"
 #include "support/table.h"
+#include "support/utf16.h"
 
 #include <QFile>
+#include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -16,6 +18,7 @@
 namespace {
 
 using testsupport::operator<<;
+using testsupport::utf16;
 
 struct LineRow {
     std::string name;
@@ -56,8 +59,34 @@ INSTANTIATE_TEST_SUITE_P(
         LineRow{"BinaryBytes", QByteArray("A\0B\x01\xFF\x7F\x80", 7) + "\nZ", QByteArray("A\0B\x01\xFF\x7F\x80", 7)},
         LineRow{"LongerThanAChunk", longLine(10000) + "\r\nSecond", longLine(10000)},
         LineRow{"LineEndOnAChunkBoundary", longLine(4096) + "\nSecond", longLine(4096)},
-        LineRow{"CrLfAcrossAChunkBoundary", longLine(4095) + "\r\nSecond", longLine(4095)}),
+        LineRow{"CrLfAcrossAChunkBoundary", longLine(4095) + "\r\nSecond", longLine(4095)},
+        // Other encodings give the same Windows-1252 line.
+        LineRow{"Utf8", "No\xC3\xABl \xC3\xA0 Paris\r\nSecond \xC3\xA9\r\n", "No\xEBl \xE0 Paris"},
+        LineRow{"Utf8WithMark", "\xEF\xBB\xBFNoel\r\nSecond", "Noel"},
+        LineRow{"Utf8MarkAlone", "\xEF\xBB\xBF", ""},
+        LineRow{"Windows1252WithUtf8OnTheNextLine", "No\xEBl\r\n\xC3\xA9", "No\xEBl"},
+        LineRow{"Utf16LittleEndianCrLf", utf16(u"No\u00EBl\r\nSecond"), "No\xEBl"},
+        LineRow{"Utf16BigEndianLf", utf16(u"No\u00EBl \u20AC\nSecond", true), "No\xEBl \x80"},
+        LineRow{"Utf16LoneCrDroppedAndEndOfFileMark", utf16(u"Rock\rRoll\u001AAfter"), "RockRoll"},
+        // Units whose bytes look like line ends in a byte-wise reading: U+0A0D, U+010A, U+1A00.
+        LineRow{"Utf16UnitsHoldingLineEndBytes", utf16(u"A\u0A0DB\u010AC\u1A00D\nSecond"), "A_BCC_D"},
+        LineRow{"Utf16MarkAlone", "\xFF\xFE", ""},
+        LineRow{"Utf16OddByteCountWithoutLineEnd", utf16(u"AB") + "C", "AB_"},
+        LineRow{"OneByteLineEnd", "\n", ""},
+        LineRow{"OneByteEndOfFileMark", "\x1A", ""},
+        LineRow{"Utf16LineEndOnAChunkBoundary", utf16(std::u16string(2047, u'x') + u"\nSecond"), longLine(2047)},
+        LineRow{"Utf16LongerThanAChunk", utf16(std::u16string(5000, u'x') + u"\r\nSecond"), longLine(5000)}),
     testsupport::rowName<LineRow>);
+
+// However the file's bytes arrive, one by one or all at once, the line is the same: a byte-order mark or a
+// UTF-16 unit cut between two chunks changes nothing.
+TEST_P(FirstLineTest, ChunkSizeChangesNothing) {
+    PremiereLigne byteByByte;
+    const QByteArray& contents = GetParam().contents;
+    for (qsizetype i = 0; i < contents.size() && byteByByte.Ajouter(QByteArrayView(contents).sliced(i, 1)); ++i) {
+    }
+    EXPECT_EQ(byteByByte.Ligne(), GetParam().firstLine);
+}
 
 class TitleSourceTest : public ::testing::Test {
 protected:
@@ -76,6 +105,31 @@ TEST_F(TitleSourceTest, AFileTenMebibytesLongWithoutLineEndIsReadWhole) {
     const LectureTitre lecture = LireTitre(path);
     EXPECT_TRUE(lecture.existe);
     EXPECT_EQ(lecture.titre.size(), contents.size());
+}
+
+TEST_F(TitleSourceTest, FilesTenMebibytesLongInEachEncodingAreReadWhole) {
+    constexpr qsizetype kCharacters = 5 * 1024 * 1024; // 10 MiB in UTF-16 and in UTF-8 (two bytes each)
+    const std::u16string letters(kCharacters, u'\u00E9');
+    const QByteArray expected(kCharacters, '\xE9');
+    struct Row {
+        const char* name;
+        QByteArray contents;
+    };
+    const Row rows[] = {
+        {"Windows-1252", expected + expected},
+        {"UTF-8", QString::fromStdU16String(letters).toUtf8()},
+        {"UTF-8 with mark", "\xEF\xBB\xBF" + QString::fromStdU16String(letters).toUtf8()},
+        {"UTF-16 little-endian, first line never ends", utf16(letters)},
+        {"UTF-16 big-endian", utf16(letters + u"\r\nSecond", true)},
+    };
+    for (const Row& row : rows) {
+        const QByteArray path = folder_ + "/big.txt";
+        ASSERT_TRUE(testsupport::writeBytes(path, row.contents)) << row.name;
+        const LectureTitre lecture = LireTitre(path);
+        EXPECT_EQ(lecture.titre.size(), row.name == std::string("Windows-1252") ? 2 * kCharacters : kCharacters)
+            << row.name;
+        EXPECT_EQ(lecture.titre.count('\xE9'), lecture.titre.size()) << row.name;
+    }
 }
 
 TEST_F(TitleSourceTest, SourcesThatAreNotReadableFilesGiveAnEmptyTitleWithoutBlocking) {
