@@ -121,6 +121,7 @@ void TODLPluginRDS::MontrerFenetre() {
 
 void TODLPluginRDS::ApplicationException(const AppError& erreur) {
     if (erreur.ErreurPortSerie()) {
+        Tracer("port error " + erreur.Message());
         pageParametrage->AfficherErreur(erreur);
         return;
     }
