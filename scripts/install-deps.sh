@@ -2,7 +2,8 @@
 # Installs the Debian 12 packages needed to build, run and test the program. Idempotent.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-wine)
+packages=(cmake ninja-build g++ qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-wine
+    socat dpkg-dev file desktop-file-utils)
 
 missing=()
 for p in "${packages[@]}"; do
