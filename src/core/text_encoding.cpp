@@ -53,28 +53,27 @@ int utf8Sequence(QByteArrayView bytes, qsizetype at, int* broken = nullptr) {
     return 0;
 }
 
-// Valid UTF-8 throughout, and at least one sequence of more than one byte.
-bool isMultiByteUtf8(QByteArrayView bytes) {
+enum class Utf8 { Broken, Ascii, MultiByte };
+
+// Whether bytes are valid UTF-8 throughout, and if so whether they hold a sequence of more than one byte.
+Utf8 checkUtf8(QByteArrayView bytes) {
     bool multiByte = false;
     for (qsizetype at = 0; at < bytes.size();) {
+        if (static_cast<unsigned char>(bytes[at]) < 0x80) {
+            ++at;
+            continue;
+        }
         const int length = utf8Sequence(bytes, at);
-        if (length == 0) return false;
-        multiByte = multiByte || length > 1;
+        if (length == 0) return Utf8::Broken;
+        multiByte = true;
         at += length;
     }
-    return multiByte;
+    return multiByte ? Utf8::MultiByte : Utf8::Ascii;
 }
 
-void appendCodePoint(QString& text, char32_t c) {
-    if (c > 0xFFFF) {
-        text.append(QChar::highSurrogate(c));
-        text.append(QChar::lowSurrogate(c));
-    } else {
-        text.append(QChar(char16_t(c)));
-    }
-}
-
+// UTF-8 whose broken sequences each become one kInvalid (after a byte-order mark, which declares UTF-8).
 QString fromUtf8(QByteArrayView bytes) {
+    if (checkUtf8(bytes) != Utf8::Broken) return QString::fromUtf8(bytes);
     QString text;
     text.reserve(bytes.size());
     for (qsizetype at = 0; at < bytes.size();) {
@@ -85,24 +84,20 @@ QString fromUtf8(QByteArrayView bytes) {
             at += broken;
             continue;
         }
-        char32_t c = length == 1 ? static_cast<unsigned char>(bytes[at])
-                                 : static_cast<unsigned char>(bytes[at]) & (0x7F >> length);
-        for (int i = 1; i < length; ++i)
-            c = (c << 6) | (static_cast<unsigned char>(bytes[at + i]) & 0x3F);
-        appendCodePoint(text, c);
+        text.append(QString::fromUtf8(bytes.sliced(at, length)));
         at += length;
     }
     return text;
 }
 
 QString fromUtf16(QByteArrayView bytes, bool bigEndian) {
-    QString text;
-    text.reserve(bytes.size() / 2 + 1);
-    for (qsizetype at = 0; at + 1 < bytes.size(); at += 2) {
-        const auto first = static_cast<unsigned char>(bytes[at]), second = static_cast<unsigned char>(bytes[at + 1]);
-        text.append(QChar(char16_t(bigEndian ? (first << 8) | second : (second << 8) | first)));
-    }
-    if (bytes.size() % 2 != 0) text.append(QChar(char16_t(kInvalid))); // a character cut in half
+    const qsizetype units = bytes.size() / 2;
+    QString text(units + bytes.size() % 2, Qt::Uninitialized);
+    QChar* out = text.data();
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    for (qsizetype i = 0; i < units; ++i, in += 2)
+        out[i] = QChar(char16_t(bigEndian ? (in[0] << 8) | in[1] : (in[1] << 8) | in[0]));
+    if (bytes.size() % 2 != 0) out[units] = QChar(char16_t(kInvalid)); // a character cut in half
     return text;
 }
 
@@ -154,7 +149,9 @@ QByteArray toWindows1252(const QString& decoded) {
         } else if (QChar::isSurrogate(c)) {
             c = kInvalid;
         }
-        if (const auto byte = cp1252::toByte(c))
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) // the same value in both: most of any Western title
+            out.append(static_cast<char>(c));
+        else if (const auto byte = cp1252::toByte(c))
             out.append(*byte);
         else
             out.append(nearest(c));
@@ -168,7 +165,7 @@ Encoding detectEncoding(QByteArrayView bytes) {
     if (startsWith(bytes, "\xEF\xBB\xBF")) return Encoding::Utf8WithMark;
     if (startsWith(bytes, "\xFF\xFE")) return Encoding::Utf16LittleEndian;
     if (startsWith(bytes, "\xFE\xFF")) return Encoding::Utf16BigEndian;
-    return isMultiByteUtf8(bytes) ? Encoding::Utf8 : Encoding::Windows1252;
+    return checkUtf8(bytes) == Utf8::MultiByte ? Encoding::Utf8 : Encoding::Windows1252;
 }
 
 QByteArray decodeToWindows1252(QByteArrayView bytes) {
@@ -176,7 +173,7 @@ QByteArray decodeToWindows1252(QByteArrayView bytes) {
     case Encoding::Windows1252:
         return bytes.toByteArray();
     case Encoding::Utf8:
-        return toWindows1252(fromUtf8(bytes));
+        return toWindows1252(QString::fromUtf8(bytes)); // valid throughout, as detectEncoding found
     case Encoding::Utf8WithMark:
         return toWindows1252(fromUtf8(bytes.sliced(3)));
     case Encoding::Utf16LittleEndian:

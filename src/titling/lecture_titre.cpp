@@ -3,8 +3,6 @@
 #include "core/text_encoding.h"
 #include "platform/text_file.h"
 
-#include <algorithm>
-
 namespace {
 
 constexpr qsizetype kTailleMorceau = 4096;
@@ -43,16 +41,23 @@ bool PremiereLigne::Ajouter(QByteArrayView morceau) {
 }
 
 QByteArray PremiereLigne::Ligne() const {
-    const int largeur = largeurUnite();
-    const QByteArrayView retour = largeur == 1 ? QByteArrayView("\r")
-                                  : brut_.startsWith("\xFE\xFF") ? QByteArrayView("\0\r", 2)
-                                                                  : QByteArrayView("\r\0", 2);
-    QByteArray ligne;
-    ligne.reserve(brut_.size());
-    for (qsizetype i = 0; i < brut_.size(); i += largeur) {
-        const QByteArrayView unite = QByteArrayView(brut_).sliced(i, std::min<qsizetype>(largeur, brut_.size() - i));
-        if (unite != retour) ligne.append(unite);
+    QByteArray ligne = brut_;
+    if (largeurUnite() == 1) {
+        ligne.removeIf([](char c) { return c == '\r'; });
+        return texte::decodeToWindows1252(ligne);
     }
+    // UTF-16: drop the CR units, keep the rest (a lone last byte included) in place.
+    const qsizetype octetCr = brut_.startsWith("\xFE\xFF") ? 1 : 0;
+    const char* lu = brut_.constData();
+    char* ecrit = ligne.data();
+    qsizetype garde = 0;
+    for (qsizetype i = 0; i + 1 < brut_.size(); i += 2) {
+        if (lu[i + octetCr] == '\r' && lu[i + 1 - octetCr] == '\0') continue;
+        ecrit[garde++] = lu[i];
+        ecrit[garde++] = lu[i + 1];
+    }
+    if (brut_.size() % 2 != 0) ecrit[garde++] = brut_.back();
+    ligne.truncate(garde);
     return texte::decodeToWindows1252(ligne);
 }
 

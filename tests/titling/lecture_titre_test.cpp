@@ -108,27 +108,28 @@ TEST_F(TitleSourceTest, AFileTenMebibytesLongWithoutLineEndIsReadWhole) {
 }
 
 TEST_F(TitleSourceTest, FilesTenMebibytesLongInEachEncodingAreReadWhole) {
-    constexpr qsizetype kCharacters = 5 * 1024 * 1024; // 10 MiB in UTF-16 and in UTF-8 (two bytes each)
-    const std::u16string letters(kCharacters, u'\u00E9');
-    const QByteArray expected(kCharacters, '\xE9');
+    constexpr qsizetype kCharacters = 5 * 1024 * 1024; // "é" 5 Mi times: 10 MiB in UTF-8 and in UTF-16
+    const auto repeated = [](const char* bytes, qsizetype size) {
+        return QByteArray(bytes, size).repeated(kCharacters);
+    };
     struct Row {
         const char* name;
         QByteArray contents;
+        qsizetype titleSize;
     };
     const Row rows[] = {
-        {"Windows-1252", expected + expected},
-        {"UTF-8", QString::fromStdU16String(letters).toUtf8()},
-        {"UTF-8 with mark", "\xEF\xBB\xBF" + QString::fromStdU16String(letters).toUtf8()},
-        {"UTF-16 little-endian, first line never ends", utf16(letters)},
-        {"UTF-16 big-endian", utf16(letters + u"\r\nSecond", true)},
+        {"Windows-1252", repeated("\xE9\xE9", 2), 2 * kCharacters},
+        {"UTF-8", repeated("\xC3\xA9", 2) + "\r\nSecond", kCharacters},
+        {"UTF-8 with mark", "\xEF\xBB\xBF" + repeated("\xC3\xA9", 2), kCharacters},
+        {"UTF-16 little-endian, first line never ends", "\xFF\xFE" + repeated("\xE9\0", 2), kCharacters},
+        {"UTF-16 big-endian", "\xFE\xFF" + repeated("\0\xE9", 2) + utf16(u"\r\nSecond", true).sliced(2), kCharacters},
     };
     for (const Row& row : rows) {
         const QByteArray path = folder_ + "/big.txt";
         ASSERT_TRUE(testsupport::writeBytes(path, row.contents)) << row.name;
         const LectureTitre lecture = LireTitre(path);
-        EXPECT_EQ(lecture.titre.size(), row.name == std::string("Windows-1252") ? 2 * kCharacters : kCharacters)
-            << row.name;
-        EXPECT_EQ(lecture.titre.count('\xE9'), lecture.titre.size()) << row.name;
+        // Compared whole, reported by size: a failure must not print 10 MiB.
+        EXPECT_TRUE(lecture.titre == QByteArray(row.titleSize, '\xE9')) << row.name << ": " << lecture.titre.size();
     }
 }
 
