@@ -39,6 +39,6 @@ run() { # test program, filter
 }
 
 run test_core 'FichierIniEcriture.ReadOnlyFileOrFolderRefusesWrites'
-run test_titling 'FileNotificationTest.UnreadableFolderCannotBeWatched:TitleSourceTest.AnUnreadableFileExistsAndGivesAnEmptyTitle:ScruteDossierTest.MissingOrUnreadableFolderGivesNothing:TitleFlowTest.AFolderOrAnUnreadableFileAsSourceCountsAsEmpty'
+run test_titling 'FileNotificationTest.UnreadableFolderCannotBeWatched:TitleSourceTest.AnUnreadableFileExistsAndGivesAnEmptyTitle:ScruteDossierTest.MissingOrUnreadableFolderGivesNothing:TitleFlowTest.AFolderOrAnUnreadableFileAsSourceCountsAsEmpty:FichierAnnonceTest.CreationInAReadOnlyFolderRaises'
 run test_serial 'ComPortTest.DeviceWithoutRightsGivesErrorThirteen'
 echo "permission tests as $user: passed"

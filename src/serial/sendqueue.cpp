@@ -25,6 +25,7 @@ SendQueue::~SendQueue() {
 void SendQueue::Vider() {
     HorlogeDelai.stop();
     FileEnvoi.clear();
+    emit emptied();
 }
 
 void SendQueue::AjouterEnvoi(const QByteArray& text, AnswerTarget destination) {
@@ -43,10 +44,15 @@ void SendQueue::HorlogeDelaiTimer() {
     try {
         sendHead();
     } catch (...) {
-        scheduleHead(); // the failed command is gone already; the rest must not stall
+        nextHead(); // the failed command is gone already; the rest must not stall
         throw;
     }
+    nextHead();
+}
+
+void SendQueue::nextHead() {
     scheduleHead();
+    if (FileEnvoi.isEmpty()) emit emptied();
 }
 
 // The head leaves the queue before its exchange, so that a failing exchange drops it.

@@ -66,6 +66,11 @@ public:
     // Drops every queued command and stops the timer (the window's creation and destruction).
     void Vider();
 
+signals:
+    // The last queued command has left the queue (sent, dropped or failed), or the queue was emptied.
+    void emptied();
+
+public:
     // Shows answer at destination by the rule of the window's controls (cut at a zero byte; labels get the
     // caption with doubled ampersands, the answer box the text itself).
     static void deliver(AnswerSink& sink, AnswerTarget destination, const QByteArray& answer);
@@ -74,6 +79,7 @@ private:
     void HorlogeDelaiTimer();
     void sendHead();
     void scheduleHead();
+    void nextHead();
 
     TCustomComPort& port_;
     std::function<SendSettings()> settings_;

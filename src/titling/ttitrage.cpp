@@ -4,6 +4,7 @@
 #include "core/apperror.h"
 #include "core/fichierini.h"
 #include "core/texte.h"
+#include "core/trace.h"
 #include "platform/text_file.h"
 #include "serial/tcomport.h"
 #include "titling/lecture_titre.h"
@@ -86,6 +87,7 @@ void TTitrage::ActualiserTitrage() {
 
 void TTitrage::NotificationODLChanged() {
     const LectureTitre lecture = LireTitre(source_);
+    Tracer("title read");
     const QByteArray normalise = Normaliser(lecture.titre);
     if (lecture.existe)
         montrerTitreCourant({texte::doubleAmpersands(normalise), LabelStyle::BoldItalic});

@@ -128,7 +128,8 @@ TEST_F(FenetrePortTest, ControlsAsDesigned) {
     EXPECT_EQ(page->Com_Commande->maxLength(), 64);
     EXPECT_EQ(page->Com_Commande->text(), "PS_TEXT");
     EXPECT_EQ(page->Com_Commande->palette().color(QPalette::Text), QColor(Qt::blue));
-    EXPECT_EQ(page->Com_Bps->palette().color(QPalette::Base), QColor(228, 228, 222));
+    // Stored colour 14607076 = 0xDEE2E4, blue-green-red order.
+    EXPECT_EQ(page->Com_Bps->palette().color(QPalette::Base), QColor(228, 226, 222));
     EXPECT_EQ(page->Com_Bps->count(), 15);
     EXPECT_EQ(page->Com_Port->itemText(page->Com_Port->count() - 1), "Simulateur RDS");
     struct Spinner {

@@ -45,7 +45,9 @@ TODLPluginRDS::TODLPluginRDS(QByteArray premierArgument, QWidget* parent)
       Titrage(
           ComPort1, [this](const QByteArray& texte, AnswerTarget destination) { AjouterEnvoi(texte, destination); },
           Reglages),
-      premierArgument_(std::move(premierArgument)), general_(Reglages, Drapeaux) {
+      Evenement(Reglages), Amorcage(ComPort1, FileEnvoi), Annonce(ComPort1, Titrage, Reglages),
+      Enregistrement(Reglages, Amorcage, Evenement, Annonce), premierArgument_(std::move(premierArgument)),
+      general_(Reglages, Drapeaux) {
     setObjectName("ODLPluginRDS");
     setGeometry(302, 328, 488, 485);
     setMinimumWidth(480);
@@ -58,6 +60,7 @@ TODLPluginRDS::TODLPluginRDS(QByteArray premierArgument, QWidget* parent)
     CreerPages();
     PreparerTitrage();
     LierPagePort();
+    PreparerCommandes();
     connect(&PIcone, &TPiconeBarreTache::MontrerApplicationDemandee, this, &TODLPluginRDS::MontrerFenetre);
     connect(qApp, &QGuiApplication::commitDataRequest, this,
             [this](QSessionManager&) { guarded([this] { WMQueryEndSession(); }); });
@@ -82,9 +85,9 @@ void TODLPluginRDS::CreerPages() {
     Classeur->addTab(aPropos = new APropos, texteUi("A propos"));
     ClasseurRDS->addTab(pageTitrage = new PageTitrage, texteUi("Titrage"));
     ClasseurRDS->addTab(pageParametrage = new PageParametrage, texteUi("Port COM"));
-    ClasseurRDS->addTab(pageAction = new PageAction, texteUi("Ev\xE9nement"));
-    ClasseurRDS->addTab(pageAmorcage = new PageAmorcage, texteUi("Commandes"));
-    ClasseurRDS->addTab(pageAnnonce = new PageAnnonce, texteUi("Annonce"));
+    ClasseurRDS->addTab(pageAction = new PageAction(Evenement), texteUi("Ev\xE9nement"));
+    ClasseurRDS->addTab(pageAmorcage = new PageAmorcage(Amorcage), texteUi("Commandes"));
+    ClasseurRDS->addTab(pageAnnonce = new PageAnnonce(Annonce), texteUi("Annonce"));
     ClasseurRDS->addTab(pageIntitule = new PageIntitule, texteUi("Flux RDS"));
     // One handler for both controls, for the user's page changes only.
     for (DrawnTabWidget* classeur : {Classeur, ClasseurRDS})
@@ -188,6 +191,7 @@ void TODLPluginRDS::FormClose() {
 
 void TODLPluginRDS::FormDestroy() {
     // Queued commands are lost; the port is closed when it is released, and that closing is not saved.
+    Enregistrement.Arreter();
     FileEnvoi.Vider();
     setApplicationErrorHandler({});
 }
@@ -272,4 +276,3 @@ void TODLPluginRDS::ClasseurRDSChange() {
     general_.ClasseurRDSChange(Classeur->currentIndex(), ClasseurRDS->currentIndex());
 }
 
-void TODLPluginRDS::ViderEnregistrementDiffere() {}

@@ -4,11 +4,15 @@
 // the program ends through the tray menu's quit command or the end of the user session.
 
 #include "app/drapeauxfenetre.h"
+#include "app/enregistrementdiffere.h"
 #include "core/fichierini.h"
 #include "app/reglagesgeneraux.h"
 #include "app/sequencedemarrage.h"
 #include "serial/tcomport.h"
 #include "serial/sendqueue.h"
+#include "titling/tamorcage.h"
+#include "titling/tannonce.h"
+#include "titling/tevenement.h"
 #include "titling/ttitrage.h"
 #include "ui/tpiconebarretache.h"
 
@@ -67,6 +71,12 @@ public:
     SendQueue FileEnvoi;
     // The titling flow: title source, watcher NotificationODL, prefix, options, command template.
     TTitrage Titrage;
+    // The trigger-text event, the batch page, the priority announcement (watcher NotificationAnnonce) and the
+    // deferred save of their lists and texts (HorlogeEnregistrement).
+    TEvenement Evenement;
+    TAmorcage Amorcage;
+    TAnnonce Annonce;
+    EnregistrementDiffere Enregistrement;
 
     // Every command for the encoder goes through here.
     void AjouterEnvoi(const QByteArray& texte, AnswerTarget destination);
@@ -88,6 +98,8 @@ private:
     void PreparerTitrage();
     void LierPagePort();
     void LierCommandeDeTitrage();
+    void PreparerCommandes();
+    void RestaurerListesCommandes();
     void Options_NomFluxChange();
     void SelectionnerPage(DrawnTabWidget* classeur, int index);
     void MontrerFenetre();
@@ -118,7 +130,7 @@ private:
     void ActualiserAnnonce();
     void AppliquerDelaiDesactive();
 
-    // Deferred save of the command lists; the flush runs on close (comes with the settings work).
+    // The pending deferred save of the command lists, written now (every close attempt).
     void ViderEnregistrementDiffere();
 
     QByteArray premierArgument_;

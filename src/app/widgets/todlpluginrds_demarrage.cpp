@@ -86,8 +86,8 @@ void TODLPluginRDS::ScruterSourcesTitre() {
     Titrage.ScruterSources(DossierSpecial(26));
 }
 
-// The announcement state is reset with the announcement work.
 void TODLPluginRDS::ReinitialiserAnnonceEtFile() {
+    Annonce.Reinitialiser();
     FileEnvoi.Vider();
 }
 
@@ -132,10 +132,10 @@ void TODLPluginRDS::RestaurerSourceTitre() {
 // list), delay, response time-out and its switch; announcement file and commands; title prefix and options.
 void TODLPluginRDS::RestaurerReglagesControles() {
     RestaurerNomFlux();
-    // The three command lists, the trigger text and its option: with their pages.
+    RestaurerListesCommandes();
     Titrage.RestaurerCommande(Reglages);
     pagePort->RestaurerReglages();
-    // Announcement file and commands: with the announcement page.
+    Annonce.Restaurer(Reglages);
     Titrage.RestaurerPrefixeEtOptions(Reglages);
 }
 
@@ -153,9 +153,10 @@ void TODLPluginRDS::AppliquerEtatPort() {
     ComPort1.SetConnected(Reglages.LireBooleen("COM", "Etat", false));
 }
 
-// Evaluates the announcement file, with the announcement work. Its watcher NotificationAnnonce takes the
-// same change options as the title watcher, OptionsSurveillanceFenetre (titling/options_surveillance.h).
-void TODLPluginRDS::ActualiserAnnonce() {}
+// Arms NotificationAnnonce on the announcement file and evaluates it once.
+void TODLPluginRDS::ActualiserAnnonce() {
+    Annonce.ActualiserAnnonce();
+}
 
 // Applies the response-wait switch to the port page; this also saves the port settings.
 void TODLPluginRDS::AppliquerDelaiDesactive() {

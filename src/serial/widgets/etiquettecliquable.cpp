@@ -2,12 +2,18 @@
 
 #include <QMouseEvent>
 
+#include <utility>
+
 void EtiquetteCliquable::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
+    if (event->button() != Qt::LeftButton) return;
+    const bool finDoubleClic = std::exchange(finDoubleClic_, false);
+    if (!finDoubleClic && rect().contains(event->position().toPoint())) emit clicked();
 }
 
 void EtiquetteCliquable::mouseDoubleClickEvent(QMouseEvent* event) {
     QLabel::mouseDoubleClickEvent(event);
-    if (event->button() == Qt::LeftButton) emit doubleClicked();
+    if (event->button() != Qt::LeftButton) return;
+    finDoubleClic_ = true;
+    emit doubleClicked();
 }

@@ -1,5 +1,6 @@
 #pragma once
-// A label whose clicks and double clicks the port page's handlers follow.
+// A label whose clicks and double clicks the pages' handlers follow. A double click is one click (its first
+// press and release) and one double click: the release that ends it is no second click.
 
 #include <QLabel>
 
@@ -16,4 +17,7 @@ signals:
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    bool finDoubleClic_ = false; // the next release ends a double click
 };

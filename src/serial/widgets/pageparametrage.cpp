@@ -21,7 +21,7 @@
 namespace {
 
 // Stored colour value 14607076, blue-green-red order.
-const QColor kGrisClair(228, 228, 222);
+const QColor kGrisClair(228, 226, 222);
 
 QString u(const char* utf8) {
     return QString::fromUtf8(utf8);

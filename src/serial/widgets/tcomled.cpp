@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QRadialGradient>
 
+#include <utility>
+
 namespace {
 
 constexpr int kTaille = 16;
@@ -96,5 +98,15 @@ void TComLed::paintEvent(QPaintEvent*) {
 
 void TComLed::mouseReleaseEvent(QMouseEvent* event) {
     QWidget::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
+    if (event->button() != Qt::LeftButton) return;
+    const bool finDoubleClic = std::exchange(finDoubleClic_, false);
+    if (!finDoubleClic && rect().contains(event->position().toPoint())) emit clicked();
+}
+
+// Qt delivers a double click as press, release, double click, release: the second release is no click.
+void TComLed::mouseDoubleClickEvent(QMouseEvent* event) {
+    QWidget::mouseDoubleClickEvent(event);
+    if (event->button() != Qt::LeftButton) return;
+    finDoubleClic_ = true;
+    emit doubleClicked();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // TComLed: a small indicator that paints its on or off image, centred, and binds to the indicator's
-// behaviour (LinkIndicator). A disabled indicator shows its off image. Clicks are reported by clicked().
+// behaviour (LinkIndicator). A disabled indicator shows its off image. Clicks are reported by clicked(); a
+// double click is one click and one doubleClicked().
 
 #include "serial/linkindicator.h"
 
@@ -36,10 +37,12 @@ public:
 
 signals:
     void clicked();
+    void doubleClicked();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void loadImages();
@@ -47,4 +50,5 @@ private:
     std::unique_ptr<LinkIndicator> propre_;
     LinkIndicator* led_;
     QPixmap on_, off_;
+    bool finDoubleClic_ = false; // the next release ends a double click
 };

@@ -1,10 +1,56 @@
 #pragma once
-// Page "Annonce": the announcement file and its start and stop commands. Its controls come with the announcement work.
+// Page "Annonce": the announcement file, the start and stop texts and the two indicators. The page only
+// binds its controls to the announcement (TAnnonce), which holds the values and does the work.
 
 #include "ui/widgets/pagepanneau.h"
+
+#include <QByteArray>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TAnnonce;
+class TComLed;
 
 class PageAnnonce : public PagePanneau {
     Q_OBJECT
 public:
-    explicit PageAnnonce(QWidget* parent = nullptr);
+    // annonce must outlive the page. The page gives it the creation question and the error box.
+    explicit PageAnnonce(TAnnonce& annonce, QWidget* parent = nullptr);
+
+    // The "..." button: the dialog, then the announcement's handler.
+    void FichierAnnonce_SourceClick();
+
+    // The file dialog OpenFichierAnnonce: the chosen path as file-system bytes, nothing when cancelled. Tests
+    // put a function of their own here, and in the two boxes below.
+    std::function<std::optional<QByteArray>(QWidget* parent)> OpenFichierAnnonce;
+    std::function<bool(QWidget* parent)> QuestionCreation;
+    std::function<void(QWidget* parent)> ErreurCreation;
+
+    TComLed* AnnonceLedGreen;
+    TComLed* AnnonceLedRed;
+    QLabel* FichierAnnonce_Label;
+    QLineEdit* FichierAnnonce;
+    QPushButton* FichierAnnonce_Source;
+    QLabel* Label12;
+    QLineEdit* AnnonceOuverture;
+    QLabel* Label14;
+    QLineEdit* AnnonceFermeture;
+    QLabel* Label13;
+
+private:
+    void CreerControles();
+    void Disposer();
+    void Relier();
+    void Afficher();
+
+    TAnnonce& annonce_;
 };
+
+// The dialog, the question and the error box as the program shows them.
+std::optional<QByteArray> DialogueFichierAnnonce(QWidget* parent);
+bool DemanderCreationFichier(QWidget* parent);
+void MontrerErreurCreation(QWidget* parent);

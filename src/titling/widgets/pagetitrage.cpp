@@ -3,6 +3,7 @@
 #include "core/cp1252.h"
 #include "core/apperror.h"
 #include "titling/ttitrage.h"
+#include "titling/widgets/filtres_fichiers.h"
 #include "ui/widgets/legende.h"
 
 #include <QCheckBox>
@@ -40,7 +41,7 @@ std::optional<QByteArray> DialogueSourceTitrage(QWidget* parent) {
     QFileDialog dialogue(parent, ui("S\xE9lection du fichier de titrage Ondaline"));
     dialogue.setAcceptMode(QFileDialog::AcceptOpen);
     dialogue.setFileMode(QFileDialog::AnyFile); // the file need not exist yet
-    dialogue.setNameFilters({ui("Fichiers texte (*.txt)"), ui("Tous les fichiers (*.*)")});
+    PoserFiltres(dialogue, {{"Fichiers texte", "*.txt"}, {"Tous les fichiers", "*.*"}});
     dialogue.setDefaultSuffix("txt");
     if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty()) return std::nullopt;
     return QFile::encodeName(dialogue.selectedFiles().constFirst());

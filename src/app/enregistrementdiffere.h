@@ -1,0 +1,53 @@
+#pragma once
+// The deferred save of the command lists and the two announcement texts: an edit only (re)starts the
+// 5000 ms timer HorlogeEnregistrement, so a burst of edits makes one save, 5 s after the last one. A close of
+// the window flushes a pending save at once.
+//
+// Runs on the window's thread. The save raises EIniWrite when the settings file cannot be written.
+
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+
+class FichierIni;
+class TAmorcage;
+class TAnnonce;
+class TEvenement;
+
+class EnregistrementDiffere : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int DelaiMs = 5000;
+
+    // Everything given must outlive the save.
+    EnregistrementDiffere(FichierIni& reglages, const TAmorcage& amorcage, const TEvenement& evenement,
+                          const TAnnonce& annonce, QObject* parent = nullptr);
+
+    // Whether the stored settings are being applied (edits made then are not saved by themselves).
+    std::function<bool()> ChargementEnCours = [] { return false; };
+
+    // An edit of a list or of an announcement text: unless loading, the timer starts again from zero.
+    void Commandes_MemoChange();
+    // The save: stops the timer, then writes "Commandes" "Ligne", "Evénement" "Ligne ouverture" and
+    // "Ligne fermeture", "Annonce" "Ouverture" and "Fermeture", in that order. Once an uninstall is under way
+    // it writes nothing (the settings file may be gone already and must not come back).
+    void HorlogeEnregistrementTimer();
+    // The close's flush: the save now when one is pending, nothing otherwise.
+    void Vider();
+    // The window's end: a pending save is dropped.
+    void Arreter() { HorlogeEnregistrement.stop(); }
+
+    QTimer HorlogeEnregistrement;
+
+signals:
+    // A save has been written.
+    void enregistre();
+
+private:
+    FichierIni& reglages_;
+    const TAmorcage& amorcage_;
+    const TEvenement& evenement_;
+    const TAnnonce& annonce_;
+};

@@ -1,0 +1,26 @@
+#pragma once
+// The announcement file: an INI file with one section "diffusion", the announcement text under "information"
+// (empty: no announcement) and the priority flag under "prioritaire". The station's tools write it; the
+// program reads it at every change and creates it empty on request.
+
+#include <QByteArray>
+
+// An announcement as the window keeps it: the text last read, the start and stop texts, the priority flag.
+struct TAnnoncePrioritaire {
+    QByteArray information;
+    QByteArray ouverture;
+    QByteArray fermeture;
+    qint32 prioritaire = 0; // true when not 0
+    bool operator==(const TAnnoncePrioritaire&) const = default;
+};
+
+// The announcement held by the file's bytes, read with the settings file's rules: "information" trimmed
+// (missing: empty), "prioritaire" as an integer (missing or not a number: 0). Bytes that are no INI text
+// give no announcement. Only information and prioritaire are filled.
+TAnnoncePrioritaire LireAnnonce(const QByteArray& octets);
+// The same from the file at chemin. A file that is missing, unreadable or not a regular file (a folder, a
+// FIFO: never opened for reading, so it cannot block) holds no announcement.
+TAnnoncePrioritaire LireFichierAnnonce(const QByteArray& chemin);
+// Writes a new announcement file of three lines: "[diffusion]", "information=" and "prioritaire=0". Raises
+// EIniWrite when the file cannot be written.
+void CreerFichierAnnonce(const QByteArray& chemin);

@@ -1,0 +1,159 @@
+#include "titling/tannonce.h"
+
+#include "core/apperror.h"
+#include "core/desinstallation.h"
+#include "core/fichierini.h"
+#include "core/texte.h"
+#include "core/trace.h"
+#include "platform/text_file.h"
+#include "serial/tcomport.h"
+#include "titling/options_surveillance.h"
+#include "titling/ttitrage.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+const QByteArray kSection = "Annonce";
+
+bool prioritaire(const TAnnoncePrioritaire& annonce) {
+    return annonce.prioritaire != 0;
+}
+
+} // namespace
+
+TAnnonce::TAnnonce(const TCustomComPort& port, TTitrage& titrage, FichierIni& reglages, QObject* parent)
+    : QObject(parent), port_(port), titrage_(titrage), reglages_(reglages) {
+    AnnonceLedGreen.Kind = lkGreenLight;
+    AnnonceLedRed.Kind = lkRedLight;
+    for (LinkIndicator* led : {&AnnonceLedGreen, &AnnonceLedRed})
+        connect(led, &LinkIndicator::stateChanged, this, &TAnnonce::changed);
+    NotificationAnnonce.setOptions(OptionsSurveillanceFenetre);
+    connect(&NotificationAnnonce, &TFileNotification::OnChanged, this,
+            [this](TFileNotification*) { guarded([this] { NotificationAnnonceChanged(); }); });
+}
+
+TAnnonce::~TAnnonce() {
+    NotificationAnnonce.Stop();
+}
+
+void TAnnonce::Reinitialiser() {
+    courante_ = {};
+    precedente_ = {};
+}
+
+// The stored start and stop texts go into both records: the first evaluation of the run takes them from the
+// previous record, which would otherwise send empty texts for an announcement already in the file.
+void TAnnonce::Restaurer(const FichierIni& fichier) {
+    FichierAnnonce = fichier.LireTexte(kSection, "Fichier");
+    AnnonceOuverture = fichier.LireTexte(kSection, "Ouverture");
+    AnnonceFermeture = fichier.LireTexte(kSection, "Fermeture");
+    for (TAnnoncePrioritaire* annonce : {&courante_, &precedente_}) {
+        annonce->ouverture = AnnonceOuverture;
+        annonce->fermeture = AnnonceFermeture;
+    }
+    emit changed();
+}
+
+void TAnnonce::AnnonceOuvertureChange(const QByteArray& texte) {
+    AnnonceOuverture = texte;
+    courante_.ouverture = texte;
+    Commandes_MemoChange();
+}
+
+void TAnnonce::AnnonceFermetureChange(const QByteArray& texte) {
+    AnnonceFermeture = texte;
+    courante_.fermeture = texte;
+    Commandes_MemoChange();
+}
+
+void TAnnonce::FichierAnnonce_SourceClick(const std::optional<QByteArray>& choisi) {
+    FichierAnnonce = choisi.value_or(QByteArray());
+    emit changed();
+    if (choisi) {
+        if (platform::fileKind(FichierAnnonce) == platform::FileKind::Missing) {
+            QCoreApplication::processEvents();
+            if (DemanderCreation()) {
+                try {
+                    CreerFichierAnnonce(FichierAnnonce);
+                } catch (const AppError&) {
+                    ErreurCreation();
+                }
+            }
+        }
+        QCoreApplication::processEvents();
+    }
+    if (DesinstallationEnCours) return;
+    reglages_.EcrireTexte(kSection, "Fichier", FichierAnnonce);
+    ActualiserAnnonce();
+}
+
+void TAnnonce::ActualiserAnnonce() {
+    if (NotificationAnnonce.FileName() == FichierAnnonce) {
+        NotificationAnnonceChanged();
+        return;
+    }
+    NotificationAnnonce.Stop();
+    NotificationAnnonce.setFileName(FichierAnnonce);
+    try {
+        NotificationAnnonceChanged();
+    } catch (...) {
+        NotificationAnnonce.Start();
+        throw;
+    }
+    NotificationAnnonce.Start();
+}
+
+void TAnnonce::NotificationAnnonceChanged() {
+    const TAnnoncePrioritaire lue = LireFichierAnnonce(FichierAnnonce);
+    courante_.information = lue.information;
+    courante_.prioritaire = lue.prioritaire;
+    Tracer("announcement read");
+    // Whatever happens below, this evaluation is the one the next compares with.
+    struct Memoriser {
+        TAnnonce& a;
+        ~Memoriser() {
+            a.precedente_ = a.courante_;
+            emit a.changed();
+        }
+    } memoriser{*this};
+
+    const QByteArray nom = titrage_.NomCommande();
+    if (!port_.Connected() || nom.isEmpty()) {
+        Allumer(AnnonceLedGreen, false);
+        Allumer(AnnonceLedRed, false);
+    } else if (courante_.information.isEmpty()) {
+        if (!precedente_.information.isEmpty()) Terminer(nom);
+    } else if (!texte::equalNoCase(courante_.information, precedente_.information) ||
+               prioritaire(courante_) != prioritaire(precedente_)) {
+        Diffuser(nom);
+    }
+}
+
+// The announcement has just ended: the stop text of a priority one, then the song title again.
+void TAnnonce::Terminer(const QByteArray& nom) {
+    if (prioritaire(precedente_)) AjouterEnvoi(nom + '=' + precedente_.fermeture, AnswerTarget::None);
+    Allumer(AnnonceLedGreen, false);
+    Allumer(AnnonceLedRed, false);
+    titrage_.ActualiserTitrage();
+}
+
+// A new announcement, a changed text or a changed priority flag goes on air.
+void TAnnonce::Diffuser(const QByteArray& nom) {
+    if (prioritaire(courante_) && AnnonceLedRed.State() == lsOff) {
+        AjouterEnvoi(nom + '=' + precedente_.ouverture, AnswerTarget::None);
+        Allumer(AnnonceLedRed, true);
+    } else {
+        Allumer(AnnonceLedRed, false);
+    }
+    const QByteArray normalise = titrage_.Normaliser(courante_.information);
+    AjouterEnvoi(nom + '=' + normalise, AnswerTarget::None);
+    Allumer(AnnonceLedGreen, true);
+    if (DesinstallationEnCours) return;
+    titrage_.MontrerTitreTransmis(normalise);
+    if (!DelaiDesactive()) AjouterEnvoi(nom + '?', AnswerTarget::Com_PS);
+}
+
+void TAnnonce::Allumer(LinkIndicator& led, bool allume) {
+    led.SetState(allume ? lsOn : lsOff);
+}

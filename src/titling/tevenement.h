@@ -1,0 +1,73 @@
+#pragma once
+// The trigger-text event of the "Evénement" page: while a given text appears in the raw title, the encoder is
+// put into a special state. The first title that holds the text lights Evenement_Led and queues the opening
+// commands; the first later title without it turns the indicator off and queues the closing commands. The
+// event itself (EvenementActif) is never saved: every run of the program starts with it off.
+//
+// Runs on the window's thread without a window; the page binds its controls to the public state below and
+// calls the handlers. Texts are Windows-1252. Only settings writes raise (EIniWrite).
+
+#include "serial/linkindicator.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+
+#include <functional>
+
+class FichierIni;
+
+class TEvenement : public QObject {
+    Q_OBJECT
+
+public:
+    // reglages: the settings file written by Evenement_TexteChange; it must outlive the event.
+    explicit TEvenement(FichierIni& reglages, QObject* parent = nullptr);
+
+    // What the event uses of the rest of the window; the defaults do nothing.
+    std::function<bool()> ChargementEnCours = [] { return false; };
+    std::function<void(const QByteArray& commande)> AjouterEnvoi = [](const QByteArray&) {};
+    // The port indicator's handlers, which Evenement_Led shares: its change handler runs at each change of
+    // Evenement_Led's state, its click handler at each click on it.
+    std::function<void()> Com_LedChange = [] {};
+    std::function<void()> Com_LedClick = [] {};
+    // Runs after each edit of the two command lists (the deferred save).
+    std::function<void()> Commandes_MemoChange = [] {};
+
+    // Controls: the trigger text as typed, "Ne pas titrer lors de la détection", the two command lists (one
+    // command per line) and the indicator, which is bound to no port.
+    QByteArray Evenement_Texte;
+    bool Evenement_PasTitrer = false;
+    QList<QByteArray> Evenement_Ouverture;
+    QList<QByteArray> Evenement_Fermeture;
+    LinkIndicator Evenement_Led;
+
+    bool EvenementActif() const { return actif_; }
+
+    // The check on the raw title (neither prefixed nor normalised; the search is case-sensitive): true
+    // exactly when this call switched the event on and queued the opening commands. A trigger text of blanks
+    // only changes nothing.
+    bool VerifierEvenement(const QByteArray& titreBrut);
+    // Edits of the trigger text and clicks on the check box: unless loading or uninstalling, writes
+    // "Evénement"/"Texte déclencheur" (as typed) and "Titrer" (the opposite of the box). The event is not
+    // evaluated again here.
+    void Evenement_TexteChange();
+    // Edits of the lists by the user: stored, then the deferred save is asked for.
+    void Evenement_OuvertureChange(const QList<QByteArray>& lignes);
+    void Evenement_FermetureChange(const QList<QByteArray>& lignes);
+    void Evenement_LedClick() { Com_LedClick(); }
+
+    // Start of the program: the two lists, then the trigger text and the check box; writes nothing.
+    void RestaurerListes(const FichierIni& fichier);
+    void RestaurerDeclencheur(const FichierIni& fichier);
+
+signals:
+    // The state shown by the page changed (restore, indicator).
+    void changed();
+
+private:
+    void Basculer(bool actif, const QList<QByteArray>& commandes);
+
+    FichierIni& reglages_;
+    bool actif_ = false;
+};

@@ -1,0 +1,24 @@
+#include "titling/widgets/filtres_fichiers.h"
+
+#include "core/cp1252.h"
+
+#include <QFileDialog>
+
+QString MotifEffectif(const QByteArray& motif) {
+    return motif == "*.*" ? QStringLiteral("*") : QString::fromLatin1(motif);
+}
+
+// The dialog takes the last parenthesised group as the patterns and, with its details hidden, shows what
+// stands before it: "Tous les fichiers (*.*) (*)" shows "Tous les fichiers (*.*)" and selects with "*".
+QString TexteFiltre(const FiltreFichiers& filtre) {
+    const QString montre = cp1252::toUnicode(filtre.legende) + " (" + QString::fromLatin1(filtre.motif) + ")";
+    return montre + " (" + MotifEffectif(filtre.motif) + ")";
+}
+
+void PoserFiltres(QFileDialog& dialogue, const QList<FiltreFichiers>& filtres) {
+    QStringList textes;
+    for (const FiltreFichiers& filtre : filtres)
+        textes.append(TexteFiltre(filtre));
+    dialogue.setOption(QFileDialog::HideNameFilterDetails);
+    dialogue.setNameFilters(textes);
+}
