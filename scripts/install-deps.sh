@@ -3,6 +3,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-wine
+    xvfb xauth trayer xdotool imagemagick x11-utils libxcb1-dev
     socat dpkg-dev file desktop-file-utils)
 
 missing=()

@@ -8,6 +8,8 @@
 #include "app/widgets/application.h"
 #include "app/widgets/desinstaller.h"
 #include "app/widgets/todlpluginrds.h"
+#include "core/trace.h"
+#include "platform/endsignals.h"
 #include "platform/runtime_folder.h"
 
 int main(int argc, char** argv) {
@@ -25,8 +27,15 @@ int main(int argc, char** argv) {
         Desinstaller();
         return 0;
     }
+    // From here on SIGTERM, SIGHUP and SIGINT wait in the event loop for the window.
+    EndSignals signauxFin;
     ChargerPolicesTahoma();
     TODLPluginRDS fenetre(premierArgument);
+    // Asked to end from outside: the same path as the end of the desktop session.
+    QObject::connect(&signauxFin, &EndSignals::received, &fenetre, [&fenetre](int) {
+        Tracer("end signal");
+        guarded([&] { fenetre.WMQueryEndSession(); });
+    });
     fenetre.FormCreate();
     const auto pointAccueil = entree.PrendrePointAccueil();
     if (pointAccueil)

@@ -9,3 +9,19 @@ QByteArray TitreProgramme(bool versionne, const QByteArray& nomFlux) {
     if (!versionne && !nom.isEmpty()) return nom + " - Ondaline Plugin RDS";
     return "Ondaline Plugin RDS " + VersionFichier(CheminExecutable(), 4);
 }
+
+QByteArray TitreApplicationFlux(const QByteArray& nomFlux) {
+    const QByteArray nom = texte::trimmed(nomFlux);
+    return nom.isEmpty() ? QByteArray("Ondaline Plugin RDS") : "Plugin " + nom;
+}
+
+QByteArray LegendeQuitter(const QByteArray& nomFlux) {
+    const QByteArray nom = texte::trimmed(nomFlux);
+    return nom.isEmpty() ? QByteArray("Quitter") : "Quitter " + nom;
+}
+
+QByteArray QuestionQuitter() {
+    return "\rSouhaitez-vous r\xE9"
+           "ellement stopper " +
+           texte::doubleAmpersands(TitreProgramme(true)) + " ?";
+}

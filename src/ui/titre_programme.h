@@ -9,3 +9,11 @@ QByteArray TitreProgramme(bool versionne, const QByteArray& nomFlux = {});
 
 // The application title (the name the taskbar and the tray give the program), set by the start sequence.
 inline QByteArray TitreApplication;
+
+// The application title for a stream name: "Plugin " + the trimmed name, or "Ondaline Plugin RDS" for a blank
+// name. It names the program in the taskbar and the tray tooltip.
+QByteArray TitreApplicationFlux(const QByteArray& nomFlux);
+// The tray menu's quit entry: "Quitter", or "Quitter " + the trimmed name.
+QByteArray LegendeQuitter(const QByteArray& nomFlux);
+// The quit question: the versioned product, "&" doubled as in every caption, after a carriage return.
+QByteArray QuestionQuitter();

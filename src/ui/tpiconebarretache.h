@@ -1,26 +1,154 @@
 #pragma once
-// The main window's tray icon component as far as the window shell uses it: whether closing hides the
-// window, whether the taskbar entry is shown, and the request to bring the application back. The icon
-// itself, its menu and its animation come with the tray work and extend this class.
+// The tray icon component: one icon in the desktop's notification area and the application's taskbar
+// button. It turns tray clicks into events, shows the application or pops its menu up on a click, hides the
+// window instead of closing it while ReduireSiFin holds, flashes the taskbar button and animates the icon
+// through the images of an image list. The desktop is reached through ZoneNotification and
+// FenetreApplication (ui/zone_notification.h); without them the component keeps its state and shows
+// nothing. Window's thread only.
+
+#include "core/apperror.h"
+#include "ui/zone_notification.h"
 
 #include <QObject>
+#include <QTimer>
+
+// An order list holding anything but digits and commas.
+class ExceptionNumsImageLIstAffiche : public AppError {
+public:
+    ExceptionNumsImageLIstAffiche();
+};
 
 class TPiconeBarreTache : public QObject {
     Q_OBJECT
 public:
-    using QObject::QObject;
+    // Tray messages as the notification area reports them.
+    enum Message {
+        SourisDeplacee = 512,
+        GaucheEnfonce = 513,
+        GaucheRelache = 514,
+        GaucheDoubleClic = 515,
+        DroitEnfonce = 516,
+        DroitRelache = 517,
+        MilieuEnfonce = 519,
+        MilieuRelache = 520,
+        BulleMontree = 1026,
+        BulleCachee = 1027,
+        BulleExpiree = 1028,
+        BulleCliquee = 1029,
+    };
+    enum TBalloonEventType { BE_SHOW, BE_HIDE, BE_TIMEOUT, BE_CLICK };
 
-    // True: closing the main window hides it and the program keeps running. Set to false only to really
-    // quit (the tray menu's quit command, the end of the user session).
+    explicit TPiconeBarreTache(QObject* parent = nullptr);
+    ~TPiconeBarreTache() override;
+
+    // The desktop; either may be null. Set before Charger.
+    void Lier(ZoneNotification* zone, FenetreApplication* fenetre);
+    // The owner has finished loading: the icon is added, then image NumIconeImageList is shown.
+    void Charger();
+
+    // True: closing the main window hides it and the program keeps running. Cleared only to really quit
+    // (the tray menu's quit command, the end of the user session).
     bool ReduireSiFin = true;
+    bool CacherSiMinimize = false;
+    bool OuvreSiClicGauche = true;
+    bool OuvreSiDblClick = false;
+    bool MenuSiClicDroit = true;
+    bool MenuSiClicGauche = false;
+    // The tooltip goes to the notification area as wide text; otherwise through Windows-1252.
+    bool Unicode = false;
+    // The tray menu is assigned: a menu click may open it.
+    bool MenuPop = false;
 
-    // The taskbar entry, which on this platform is the main window being on screen: set when the window is
-    // shown or brought back.
-    bool GrandeIconeVisible = false;
+    bool PetiteIconeVisible() const { return petiteIconeVisible_; }
+    void SetPetiteIconeVisible(bool visible);
+    bool GrandeIconeVisible() const { return grandeIconeVisible_; }
+    void SetGrandeIconeVisible(bool visible);
+    bool ApplicationCachee() const { return applicationCachee_; }
+    void SetApplicationCachee(bool cachee);
 
-    // Restores the main window if minimised, shows it and brings it to the front.
-    void MontrerApplication() { emit MontrerApplicationDemandee(); }
+    SourceIcone Icone() const { return icone_; }
+    void SetIcone(const SourceIcone& icone);
+    QString IconeFileName() const { return iconeFileName_; }
+    void SetIconeFileName(const QString& fichier);
+
+    const ListeImages* ImageList() const { return imageList_; }
+    void SetImageList(const ListeImages* liste) { imageList_ = liste; }
+    QByteArray OrdreImageListAffiche() const { return ordre_; }
+    // Digits and commas only, else ExceptionNumsImageLIstAffiche and nothing changes. PositionOrdre is kept.
+    void SetOrdreImageListAffiche(const QByteArray& ordre);
+    int NombreOrdre() const { return nombreOrdre_; }
+    int PositionOrdre() const { return positionOrdre_; }
+    int ImageCourante() const { return imageCourante_; }
+    int IntervalAnimation() const { return animation_.interval(); }
+    void SetIntervalAnimation(int ms) { animation_.setInterval(ms); }
+    bool Animation() const { return animation_.isActive(); }
+    // Off: image NumIconeImageList is shown at once.
+    void SetAnimation(bool active);
+    int NumIconeImageList() const { return numIconeImageList_; }
+    void SetNumIconeImageList(int numero);
+
+    QString Hint() const { return hint_; }
+    // The tooltip takes the first 127 characters.
+    void SetHint(const QString& hint);
+    // The tooltip as the notification area receives it.
+    QString Bulle() const;
+
+    bool GrandeIconBlink() const { return clignotement_.isActive(); }
+    void SetGrandeIconBlink(bool actif);
+    int IntervalGrandeIconeBlink() const { return clignotement_.interval(); }
+    void SetIntervalGrandeIconeBlink(int ms) { clignotement_.setInterval(ms); }
+
+    // Registers the icon with the notification area when PetiteIconeVisible.
+    void AjouterIcone();
+    bool IconeMontree() const { return iconeMontree_; }
+    void MontrerApplication();
+    void CacherApplication();
+    // Makes image n of the image list the icon; an image outside the list (or above 255) changes nothing else.
+    void AfficherIconeImageList(int n);
+    // One animation step (each tick of the animation timer).
+    void AnimationSuivante();
+    void ArreterClignotement();
+
+    // The tray callback: one message of the notification area, at the cursor's position.
+    void RappelZone(int message);
+    // The owner window is being closed. True when the component hid it instead: ReduireSiFin holds and the
+    // desktop has a notification area to bring it back from. Otherwise the close goes on.
+    bool FermetureOwner();
+    // The application was activated or minimised.
+    void ApplicationActivee();
+    void ApplicationMinimisee();
+    // Checks whether the notification area's host came back (it started late or restarted) and adds the
+    // icon again if so; a timer runs it while the icon should be shown.
+    void SurveillerHote();
 
 signals:
-    void MontrerApplicationDemandee();
+    void OnMouseDown(Qt::MouseButton bouton, QPoint position);
+    void OnMouseUp(Qt::MouseButton bouton, QPoint position);
+    void OnMouseMove(QPoint position);
+    void OnDblClick();
+    void OnBalloonEvent(TPiconeBarreTache::TBalloonEventType evenement);
+
+private:
+    void modifier();
+
+    ZoneNotification* zone_ = nullptr;
+    FenetreApplication* fenetre_ = nullptr;
+    const ListeImages* imageList_ = nullptr;
+    bool charge_ = false;
+    bool iconeMontree_ = false;
+    bool hotePresent_ = false;
+    bool petiteIconeVisible_ = true;
+    bool grandeIconeVisible_ = false;
+    bool applicationCachee_ = false;
+    SourceIcone icone_;
+    QString iconeFileName_;
+    QByteArray ordre_;
+    int nombreOrdre_ = 0;
+    int positionOrdre_ = 0;
+    int imageCourante_ = 0;
+    int numIconeImageList_ = 1;
+    QString hint_;
+    QTimer animation_;
+    QTimer clignotement_;
+    QTimer surveillanceHote_;
 };

@@ -10,6 +10,7 @@
 #include "app/widgets/todlpluginrds.h"
 #include "serial/widgets/pageparametrage.h"
 #include "support/wait.h"
+#include "support/zone_factice.h"
 #include "titling/widgets/pageaction.h"
 #include "titling/widgets/pageamorcage.h"
 #include "titling/widgets/pageannonce.h"
@@ -96,7 +97,8 @@ TEST_F(FenetreTest, FrameAndPagesAsDesigned) {
     start();
     const QString title = QString::fromLatin1("Ondaline Plugin RDS " + FormaterVersion(VersionProgramme(), 4));
     EXPECT_EQ(fenetre->windowTitle(), title);
-    EXPECT_EQ(TitreApplication, title.toLatin1());
+    // The stream name (none here) renames the application once the settings are restored.
+    EXPECT_EQ(TitreApplication, "Ondaline Plugin RDS");
     EXPECT_EQ(fenetre->minimumWidth(), 480);
     EXPECT_EQ(fenetre->minimumHeight(), 485);
     EXPECT_EQ(fenetre->maximumHeight(), 485);
@@ -136,7 +138,7 @@ TEST_F(FenetreTest, FrameAndPagesAsDesigned) {
     EXPECT_TRUE(fenetre->ClasseurRDS->drawnTabBar()->ownerDrawn());
     EXPECT_FALSE(fenetre->Drapeaux.DemarrageEnCours);
     EXPECT_FALSE(fenetre->Drapeaux.ChargementEnCours());
-    EXPECT_TRUE(fenetre->PIcone.GrandeIconeVisible);
+    EXPECT_TRUE(fenetre->PIcone.GrandeIconeVisible());
 
     // Only the width can change.
     fenetre->resize(300, 900);
@@ -192,6 +194,8 @@ TEST_F(FenetreTest, FailingStepLeavesTheStartFlagAndStillShowsTheWindow) {
 
 TEST_F(FenetreTest, ClosingHidesWhileReduireSiFinAndHandOffBringsTheWindowBack) {
     start();
+    testsupport::ZoneFactice zone;
+    fenetre->RemplacerZone(&zone);
     fenetre->ClasseurRDS->setCurrentIndex(4);
     fenetre->Classeur->setCurrentIndex(1);
     QFile::remove(QFile::decodeName(settingsPath()));
@@ -208,10 +212,10 @@ TEST_F(FenetreTest, ClosingHidesWhileReduireSiFinAndHandOffBringsTheWindowBack) 
     for (const Case& c :
          {Case{"bonjour", false}, Case{"", false}, Case{"ok", true}, Case{"UnInstall", true}, Case{"OK", true}}) {
         fenetre->hide();
-        fenetre->PIcone.GrandeIconeVisible = false;
+        fenetre->PIcone.SetGrandeIconeVisible(false);
         fenetre->DefaultHandler(c.texte);
         EXPECT_EQ(fenetre->isVisible(), c.shown) << c.texte.constData();
-        EXPECT_EQ(fenetre->PIcone.GrandeIconeVisible, c.shown) << c.texte.constData();
+        EXPECT_EQ(fenetre->PIcone.GrandeIconeVisible(), c.shown) << c.texte.constData();
     }
 }
 

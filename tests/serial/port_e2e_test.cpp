@@ -10,9 +10,12 @@
 
 #include <QProcess>
 
+#include <csignal>
+
 namespace {
 
 constexpr int deadlineMs = 20000;
+const QByteArray general = "G\xE9n\xE9ral";
 
 QByteArrayList lines(const EncoderSimulator& sim) {
     QByteArrayList out;
@@ -120,6 +123,44 @@ TEST_F(PortE2eTest, AStoredPortMissingFromTheMachineGivesWayToTheFirstListedPort
     ASSERT_TRUE(received(2));
     stop();
     EXPECT_EQ(FichierIni(settingsPath).LireTexte("COM", "Port"), machine.path("ttyV0"));
+}
+
+// Asked to end by a signal (a service stop, kill, a logout under Wayland, Ctrl+C), the program takes the
+// end-of-session path: it saves its pages, keeps the port state as the user left it and exits with status 0;
+// the next start opens the port again.
+TEST_F(PortE2eTest, EachEndSignalSavesThePagesKeepsThePortStateAndExitsWithStatusZero) {
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(signal);
+        QFile::remove(QFile::decodeName(settingsPath));
+        {
+            FichierIni ini(settingsPath);
+            ini.EcrireTexte("COM", "Port", machine.path("ttyV0"));
+            ini.EcrireTexte("COM", "Etat", "1");
+            ini.EcrireTexte(general, "Onglet RDS", "3");
+        }
+        enc->clearReceived();
+        launch();
+        // Opening the stored port queries the encoder's status first.
+        ASSERT_TRUE(received(1));
+        EXPECT_EQ(enc->receivedLines().front().text, "PS_TEXT");
+        // The pages are saved only by the way out: take them out of the file first.
+        FichierIni(settingsPath).SupprimerCle(general, "Onglet RDS");
+        ASSERT_EQ(FichierIni(settingsPath).LireTexte(general, "Onglet RDS"), "");
+
+        ASSERT_EQ(::kill(pid_t(process.processId()), signal), 0);
+        ASSERT_TRUE(process.waitForFinished(deadlineMs));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 0);
+        EXPECT_TRUE(trace().contains("end signal\n"));
+        const FichierIni ini(settingsPath);
+        EXPECT_EQ(ini.LireTexte(general, "Onglet RDS"), "3");
+        EXPECT_EQ(ini.LireTexte("COM", "Etat"), "1");
+    }
+    // The port left open by the user opens again at the next start.
+    enc->clearReceived();
+    launch();
+    ASSERT_TRUE(received(1));
+    EXPECT_EQ(enc->receivedLines().front().text, "PS_TEXT");
 }
 
 } // namespace

@@ -15,6 +15,8 @@
 #include "ui/widgets/apropos.h"
 #include "ui/widgets/drawntabwidget.h"
 #include "ui/widgets/couleur_fenetre.h"
+#include "ui/widgets/fenetrepicone.h"
+#include "ui/widgets/zonesystemtray.h"
 #include "ui/widgets/pageintitule.h"
 
 #include <QCloseEvent>
@@ -61,13 +63,15 @@ TODLPluginRDS::TODLPluginRDS(QByteArray premierArgument, QWidget* parent)
     PreparerTitrage();
     LierPagePort();
     PreparerCommandes();
-    connect(&PIcone, &TPiconeBarreTache::MontrerApplicationDemandee, this, &TODLPluginRDS::MontrerFenetre);
+    PreparerPicone();
     connect(qApp, &QGuiApplication::commitDataRequest, this,
             [this](QSessionManager&) { guarded([this] { WMQueryEndSession(); }); });
 }
 
 TODLPluginRDS::~TODLPluginRDS() {
     FormDestroy();
+    // The tray icon leaves the notification area with its zone, which goes before PIcone.
+    PIcone.Lier(nullptr, nullptr);
 }
 
 void TODLPluginRDS::CreerPages() {
@@ -110,16 +114,8 @@ void TODLPluginRDS::DefaultHandler(const QByteArray& texte) {
     }
     Tracer(desinstaller ? "handoff UNINSTALL" : "handoff OK");
     PIcone.MontrerApplication();
-    PIcone.GrandeIconeVisible = true;
+    PIcone.SetGrandeIconeVisible(true);
     if (desinstaller) Desinstaller();
-}
-
-void TODLPluginRDS::MontrerFenetre() {
-    if (isMinimized()) showNormal();
-    show();
-    update();
-    raise();
-    activateWindow();
 }
 
 void TODLPluginRDS::ApplicationException(const AppError& erreur) {
@@ -163,10 +159,9 @@ void TODLPluginRDS::resizeEvent(QResizeEvent* event) {
 
 void TODLPluginRDS::closeEvent(QCloseEvent* event) {
     FormClose();
-    if (PIcone.ReduireSiFin) {
+    if (PIcone.FermetureOwner()) {
         // The tray keeps the program running; a hand-off or the tray icon brings the window back.
         event->ignore();
-        hide();
         Tracer("hidden");
         return;
     }
@@ -175,7 +170,7 @@ void TODLPluginRDS::closeEvent(QCloseEvent* event) {
 }
 
 void TODLPluginRDS::FormShow() {
-    PIcone.GrandeIconeVisible = true;
+    PIcone.SetGrandeIconeVisible(true);
     const QSize ecran = QGuiApplication::primaryScreen()->size();
     Tracer("shown screen " + QByteArray::number(ecran.width()) + ' ' + QByteArray::number(ecran.height()));
 }
@@ -248,13 +243,6 @@ void TODLPluginRDS::LierCommandeDeTitrage() {
         pagePort->Com_Text = {libelle.caption, libelle.style == LabelStyle::BoldItalic, true};
         emit pagePort->changed();
     });
-}
-
-// The stream name: saved with the port settings, and the window named after it. The tray picture made from
-// the name comes with the tray work.
-void TODLPluginRDS::Options_NomFluxChange() {
-    pagePort->Com_PortChange(PortChangeSender::None);
-    setWindowTitle(texteUi(TitreProgramme(false, pageIntitule->NomFlux())));
 }
 
 void TODLPluginRDS::AjouterEnvoi(const QByteArray& texte, AnswerTarget destination) {

@@ -15,8 +15,12 @@
 #include "titling/tevenement.h"
 #include "titling/ttitrage.h"
 #include "ui/tpiconebarretache.h"
+#include "ui/widgets/timagelist.h"
 
 #include <QWidget>
+
+#include <functional>
+#include <memory>
 
 class AppError;
 class DrawnTabWidget;
@@ -28,6 +32,10 @@ class PageAmorcage;
 class PageAnnonce;
 class PageIntitule;
 class APropos;
+class FenetrePicone;
+class QAction;
+class QMenu;
+class ZoneSystemTray;
 
 class TODLPluginRDS : public QWidget {
     Q_OBJECT
@@ -46,8 +54,14 @@ public:
     void DefaultHandler(const QByteArray& texte);
     // Where every error reaching the event loop ends: serial port errors on the port page, others in a box.
     void ApplicationException(const AppError& erreur);
-    // The user session is ending: really close.
+    // The user session is ending (or the program was asked to end by a signal): really close.
     void WMQueryEndSession();
+    // The tray menu's quit entry: after the confirmation, really close.
+    void MenuItem1Click();
+    // Asks a yes/no question; a message box unless replaced (tests answer it themselves).
+    std::function<bool(const QByteArray& question)> Confirmer;
+    // The notification area the tray icon uses (the desktop's own unless replaced, e.g. by a test).
+    void RemplacerZone(ZoneNotification* zone);
 
     // Page controls and pages (each page class holds its own controls).
     DrawnTabWidget* Classeur;
@@ -63,6 +77,10 @@ public:
 
     // Components and flags. The port outlives the queue that sends through it.
     TPiconeBarreTache PIcone;
+    // Images of the tray menu and the tray icon: 0 the quit picture, 1 the plain icon, then the stream name.
+    TImageList ImageListe;
+    QMenu* PopupMenu2 = nullptr;
+    QAction* MenuItem1 = nullptr;
     DrapeauxFenetre Drapeaux;
     FichierIni Reglages;
     TComPort ComPort1;
@@ -101,8 +119,8 @@ private:
     void PreparerCommandes();
     void RestaurerListesCommandes();
     void Options_NomFluxChange();
+    void PreparerPicone();
     void SelectionnerPage(DrawnTabWidget* classeur, int index);
-    void MontrerFenetre();
 
     void FormShow();
     void FormClose();
@@ -137,4 +155,6 @@ private:
     ReglagesGeneraux general_;
     bool selectionParProgramme_ = false;
     bool positionEnAttente_ = false;
+    std::unique_ptr<ZoneSystemTray> zoneSysteme_;
+    std::unique_ptr<FenetrePicone> fenetrePicone_;
 };

@@ -11,6 +11,7 @@
 #include "serial/portpage.h"
 #include "ui/titre_programme.h"
 #include "ui/widgets/drawntabwidget.h"
+#include "ui/widgets/apropos.h"
 #include "ui/widgets/pageintitule.h"
 
 #include <QGuiApplication>
@@ -68,8 +69,11 @@ void TODLPluginRDS::EtapeTitre() {
     setWindowTitle(cp1252::toUnicode(TitreApplication));
 }
 
-// The about page's texts (web-site label, the two markup texts) come with the about page.
-void TODLPluginRDS::RemplirAPropos() {}
+// The window font's face and size and the program's own path and title.
+void TODLPluginRDS::RemplirAPropos() {
+    aPropos->Remplir(cp1252::fromUnicode(font().family()), font().pixelSize(), CheminExecutable(),
+                     TitreProgramme(true));
+}
 
 void TODLPluginRDS::InstallerGestionnaireErreurs() {
     setApplicationErrorHandler([this](const AppError& erreur) { ApplicationException(erreur); });
@@ -141,7 +145,11 @@ void TODLPluginRDS::RestaurerReglagesControles() {
 
 // Putting the name into its box runs the box's change handler, which names the window.
 void TODLPluginRDS::RestaurerNomFlux() {
-    pageIntitule->SetNomFlux(Reglages.LireTexte("Flux", "Nom"));
+    const QByteArray nom = Reglages.LireTexte("Flux", "Nom");
+    // The box announces changes only; the name must be applied even when it is the box's text already.
+    const bool memeTexte = pageIntitule->NomFlux() == nom;
+    pageIntitule->SetNomFlux(nom);
+    if (memeTexte) Options_NomFluxChange();
 }
 
 void TODLPluginRDS::ActualiserEtatLiaison() {

@@ -1,11 +1,48 @@
 #pragma once
-// Page "A propos": how to start the program with Ondaline, and the maker's links. Its texts come with the about page
-// work.
+// Page "A propos": how to make Ondaline start and stop the program with itself, a button that copies the
+// lines to add to Ondaline's configuration, a mail link and the maker's site.
 
 #include "ui/widgets/pagepanneau.h"
+
+#include <QByteArray>
+#include <QUrl>
+
+#include <functional>
+
+class QGroupBox;
+class QLabel;
+class QToolButton;
+class TMarkupLabel;
 
 class APropos : public PagePanneau {
     Q_OBJECT
 public:
     explicit APropos(QWidget* parent = nullptr);
+
+    // Fills the texts (once, at the window's creation): the window font's face and height in pixels, the
+    // executable's path (file system bytes) and the versioned program title.
+    void Remplir(const QByteArray& face, int hauteurPixels, const QByteArray& executable, const QByteArray& titre);
+
+    void Synchronisation_BoutonClick();
+    void Label_MailClick();
+    void Label_SiteClick();
+
+    // How addresses are opened and the copy confirmed; the desktop's own unless a test replaces them.
+    std::function<void(const QUrl&)> OuvrirAdresse;
+    std::function<void(const QString&)> Informer;
+
+    QGroupBox* Groupe_Synchronisation;
+    QToolButton* Synchronisation_Bouton;
+    TMarkupLabel* Synchronisation_Label;
+    TMarkupLabel* Label_Mail;
+    QLabel* Label_Site;
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
+
+private:
+    void ouvrir(const QByteArray& adresse);
+
+    QByteArray executable_;
+    QByteArray titre_;
 };

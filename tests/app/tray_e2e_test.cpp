@@ -1,0 +1,196 @@
+// The real program on a private X display with a tray host: its icon docks, closing the window hides it, a
+// click on the icon shows it again, the icon's menu quits after the confirmation and the program ends with
+// status 0 and its settings saved. A tray host that starts after the program, or restarts, gets the icon.
+// Screenshots land in the test's folder when ONDALINE_SCREENSHOTS names a folder.
+
+#include "app/dossier_donnees.h"
+#include "core/fichierini.h"
+#include "support/env_guard.h"
+#include "support/program_env.h"
+#include "support/wait.h"
+#include "support/xsession.h"
+
+#include <QDir>
+#include <QPoint>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#if ONDALINE_HAVE_XCB
+#include <xcb/xcb.h>
+#endif
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr int deadlineMs = 30000;
+const QByteArray general = "G\xE9n\xE9ral";
+const QString classe = "ondaline-plugin-rds";
+
+// What a window manager's close button does: asks the window to close (WM_DELETE_WINDOW).
+#if ONDALINE_HAVE_XCB
+bool demanderFermeture(const QString& display, const QByteArray& fenetre) {
+    xcb_connection_t* c = xcb_connect(display.toLatin1().constData(), nullptr);
+    if (xcb_connection_has_error(c)) {
+        xcb_disconnect(c);
+        return false;
+    }
+    auto atome = [c](const char* nom) {
+        xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(nom)), nom), nullptr);
+        const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+        free(r);
+        return a;
+    };
+    xcb_client_message_event_t e{};
+    e.response_type = XCB_CLIENT_MESSAGE;
+    e.format = 32;
+    e.window = xcb_window_t(fenetre.toULong());
+    e.type = atome("WM_PROTOCOLS");
+    e.data.data32[0] = atome("WM_DELETE_WINDOW");
+    e.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(c, 0, e.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&e));
+    // A round trip: the server has handled the request before the connection goes.
+    free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    xcb_disconnect(c);
+    return true;
+}
+#else
+bool demanderFermeture(const QString&, const QByteArray&) {
+    return false; // never reached: the tests skip without xcb
+}
+#endif
+
+class TrayE2eTest : public testing::Test {
+protected:
+    void SetUp() override {
+#if !ONDALINE_HAVE_XCB
+        GTEST_SKIP() << "libxcb headers were missing at build time (scripts/install-deps.sh installs them)";
+#endif
+        const QString manque = testsupport::XSession::Manque();
+        if (!manque.isEmpty()) GTEST_SKIP() << manque.toStdString();
+        if (!x.Demarrer()) GTEST_SKIP() << "no X server can be started: " << x.Erreur().toStdString();
+        for (const char* sub : {"config", "run", "data", "home"})
+            ASSERT_TRUE(QDir(dir.path()).mkdir(sub));
+        QFile::setPermissions(dir.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        env.set("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath("config")));
+        const QByteArray executable = ONDALINE_PROGRAM;
+        settingsPath = CheminReglages(CalculerDossierDonnees(DossierDe(executable)), executable);
+        ASSERT_TRUE(QDir().mkpath(QFile::decodeName(DossierDe(settingsPath))));
+        FichierIni ini(settingsPath);
+        ini.EcrireTexte("Flux", "Nom", "Radio Test");
+        ini.EcrireTexte(general, "Onglet RDS", "5");
+    }
+
+    QByteArray trace() const {
+        QFile f(dir.filePath("trace"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void launch() {
+        QProcessEnvironment e = testsupport::programEnvironment(dir);
+        const QProcessEnvironment xe = x.environnement();
+        for (const QString& cle : xe.keys())
+            if (cle == "DISPLAY") e.insert(cle, xe.value(cle));
+        e.remove("DBUS_SESSION_BUS_ADDRESS");
+        e.insert("QT_QPA_PLATFORM", "xcb");
+        e.insert("ONDALINE_TRACE", dir.filePath("trace"));
+        program.p.setProcessEnvironment(e);
+        program.p.start(ONDALINE_PROGRAM, {});
+        ASSERT_TRUE(program.p.waitForStarted(deadlineMs));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return trace().contains("start sequence done\n"); }, deadlineMs))
+            << trace().constData();
+    }
+    QPoint icone() {
+        QPoint centre;
+        testsupport::waitUntil([&] { return !(centre = x.IconeDockee(classe)).isNull(); }, deadlineMs);
+        return centre;
+    }
+    void capture(const QString& nom) {
+        const QString dossier = qEnvironmentVariable("ONDALINE_SCREENSHOTS");
+        if (!dossier.isEmpty()) x.Capturer(QDir(dossier).filePath(nom));
+    }
+
+    // Declared first, ended last: the program goes before its display.
+    testsupport::XSession x;
+    QTemporaryDir dir;
+    EnvGuard env;
+    QByteArray settingsPath;
+    testsupport::Processus program;
+};
+
+TEST_F(TrayE2eTest, TheIconShowsTheWindowAndItsMenuQuitsAfterTheConfirmation) {
+    x.DemarrerTrayer();
+    launch();
+    const QPoint centre = icone();
+    ASSERT_FALSE(centre.isNull()) << "the icon never docked in the tray";
+    QByteArray fenetre;
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return !(fenetre = x.Fenetre("Radio Test - Ondaline Plugin RDS")).isEmpty() && x.Visible(fenetre); },
+        deadlineMs));
+    capture("tray-window.png");
+
+    // Closing hides the window; the program runs on in the tray.
+    ASSERT_TRUE(demanderFermeture(x.Display(), fenetre));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !x.Visible(fenetre); }, deadlineMs)) << trace().constData();
+    EXPECT_EQ(program.p.state(), QProcess::Running);
+
+    x.Cliquer(centre, 1);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return x.Visible(fenetre); }, deadlineMs)) << trace().constData();
+
+    // The pages are saved by the way out: take them out of the file first.
+    FichierIni(settingsPath).SupprimerCle(general, "Onglet RDS");
+    const QByteArrayList avantMenu = x.Visibles(classe);
+    x.Cliquer(centre, 3);
+    QByteArray menu;
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] {
+            for (const QByteArray& id : x.Visibles(classe))
+                if (!avantMenu.contains(id)) menu = id;
+            return !menu.isEmpty();
+        },
+        deadlineMs))
+        << "no menu opened";
+    capture("tray-menu.png");
+    // The menu holds the quit entry alone: a click in its middle takes it. A click that came before the menu
+    // was ready to take it is made again.
+    QByteArray question;
+    const auto questionVisible = [&] {
+        question = x.Fenetre("Plugin Radio Test");
+        return !question.isEmpty() && x.Visible(question);
+    };
+    for (int essai = 0; essai < 5 && !questionVisible(); ++essai) {
+        x.Cliquer(x.Centre(menu), 1);
+        testsupport::waitUntil(questionVisible, deadlineMs / 5);
+    }
+    ASSERT_TRUE(questionVisible()) << "the quit entry asked nothing";
+    capture("tray-question.png");
+    // "Oui" is the default answer; the key is sent again if it reached the box before its focus did.
+    for (int essai = 0; essai < 5 && program.p.state() != QProcess::NotRunning; ++essai) {
+        x.Outil("xdotool", {"windowfocus", "--sync", QString::fromLatin1(question)});
+        x.Outil("xdotool", {"key", "Return"});
+        program.p.waitForFinished(deadlineMs / 5);
+    }
+    ASSERT_EQ(program.p.state(), QProcess::NotRunning) << trace().constData();
+    EXPECT_EQ(program.p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.p.exitCode(), 0);
+    EXPECT_TRUE(trace().contains("quit confirmed\n"));
+    EXPECT_EQ(FichierIni(settingsPath).LireTexte(general, "Onglet RDS"), "5");
+    EXPECT_EQ(FichierIni(settingsPath).LireTexte("Flux", "Nom"), "Radio Test");
+}
+
+TEST_F(TrayE2eTest, ATrayHostThatStartsLateOrRestartsGetsTheIcon) {
+    launch();
+    // The icon was registered while no tray host was there to take it.
+    EXPECT_TRUE(trace().contains("tray icon added\n"));
+    EXPECT_TRUE(x.IconeDockee(classe).isNull());
+    x.DemarrerTrayer();
+    ASSERT_FALSE(icone().isNull()) << "the icon did not dock in a tray host started after the program";
+
+    x.ArreterTrayer();
+    x.DemarrerTrayer();
+    ASSERT_FALSE(icone().isNull()) << "the icon did not come back when the tray host restarted";
+    capture("tray-docked.png");
+    EXPECT_EQ(program.p.state(), QProcess::Running);
+}
+
+} // namespace
