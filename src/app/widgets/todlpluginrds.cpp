@@ -120,6 +120,7 @@ void TODLPluginRDS::DefaultHandler(const QByteArray& texte) {
 
 void TODLPluginRDS::ApplicationException(const AppError& erreur) {
     if (erreur.ErreurPortSerie()) {
+        Tracer("port error " + erreur.Message());
         pageParametrage->AfficherErreur(erreur);
         return;
     }
