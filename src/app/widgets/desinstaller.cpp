@@ -7,23 +7,17 @@
 #include "core/fonctions.h"
 #include "core/texte.h"
 #include "ui/titre_programme.h"
+#include "ui/widgets/question.h"
 
 #include <QFile>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QScopeGuard>
 
 bool ConfirmerDesinstallation(QWidget* parent, const QByteArray& question, const QByteArray& dossier) {
     const QByteArray reponse = qgetenv("ONDALINE_REPONSE_DESINSTALLATION");
     if (texte::equalNoCase(reponse, "oui")) return true;
     if (texte::equalNoCase(reponse, "non")) return false;
-    QMessageBox boite(QMessageBox::Question, cp1252::toUnicode(TitreProgramme(true)),
-                      cp1252::toUnicode(question) + QFile::decodeName(dossier), QMessageBox::Yes | QMessageBox::No,
-                      parent);
-    // The buttons speak French like the rest of the program, whatever translations the system has.
-    boite.button(QMessageBox::Yes)->setText(QStringLiteral("Oui"));
-    boite.button(QMessageBox::No)->setText(QStringLiteral("Non"));
-    return boite.exec() == QMessageBox::Yes;
+    return QuestionOuiNon(parent, cp1252::toUnicode(TitreProgramme(true)),
+                          cp1252::toUnicode(question) + QFile::decodeName(dossier));
 }
 
 bool Desinstaller(QWidget* parent, const std::function<void()>& terminer) {
