@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
 
     Application application(argc, argv);
     if (issue == Entree::Issue::DesinstallerSansFenetre) {
-        Desinstaller();
+        Desinstaller(nullptr, {});
         return 0;
     }
     // From here on SIGTERM, SIGHUP and SIGINT wait in the event loop for the window.

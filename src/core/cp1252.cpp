@@ -25,6 +25,12 @@ int byteOf(char16_t u) {
 
 } // namespace
 
+std::optional<char> toByte(char32_t codePoint) {
+    if (codePoint > 0xFFFF) return std::nullopt;
+    const int b = byteOf(char16_t(codePoint));
+    return b < 0 ? std::nullopt : std::optional<char>(static_cast<char>(b));
+}
+
 QString toUnicode(const QByteArray& bytes) {
     QString r;
     r.reserve(bytes.size());

@@ -5,11 +5,16 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 namespace cp1252 {
 
 QString toUnicode(const QByteArray& bytes);
 
 // Characters outside Windows-1252 become "?".
 QByteArray fromUnicode(const QString& text);
+
+// The byte of one code point, or nothing when Windows-1252 has no form for it.
+std::optional<char> toByte(char32_t codePoint);
 
 } // namespace cp1252

@@ -1,6 +1,7 @@
 #include "core/fonctions.h"
 
 #include "platform/file_paths.h"
+#include "platform/files.h"
 #include "platform/user_dirs.h"
 
 QByteArray ChaineGauche(const QByteArray& s, qsizetype n) {
@@ -58,6 +59,10 @@ QByteArray DossierSpecial(int identifier) {
 
 QByteArray DossierTemporaire() {
     return withSeparator(platform::tempDir());
+}
+
+QByteArray FichierTemporaire(const QByteArray& extension, const QByteArray& contenu) {
+    return platform::createUniqueFile(DossierTemporaire(), "uis", extension, contenu);
 }
 
 QByteArray CheminExecutable() {

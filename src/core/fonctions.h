@@ -25,5 +25,10 @@ QByteArray DossierSpecial(int identifier);
 // The user's temporary folder ($TMPDIR, default /tmp), ending with "/".
 QByteArray DossierTemporaire();
 
+// A new file in the temporary folder named "uis", six random characters and extension (".sh"), made
+// exclusively under that final name (no placeholder is left beside it, no existing file or link is
+// reused), readable by the user only, holding contenu. Its path, or empty when it cannot be made.
+QByteArray FichierTemporaire(const QByteArray& extension, const QByteArray& contenu = {});
+
 // Full path of the running executable (/proc/self/exe).
 QByteArray CheminExecutable();

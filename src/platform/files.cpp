@@ -139,4 +139,45 @@ bool replaceFile(const QByteArray& path, const QByteArray& bytes) {
     return true;
 }
 
+QByteArray createUniqueFile(const QByteArray& folder, const QByteArray& prefix, const QByteArray& suffix,
+                            const QByteArray& bytes) {
+    if (folder.contains('\0') || prefix.contains('/') || suffix.contains('/')) return {};
+    QByteArray name = folder;
+    if (!name.endsWith('/')) name.append('/');
+    name += prefix + "XXXXXX" + suffix;
+    Descriptor fd(retryOnInterrupt([&] { return ::mkostemps(name.data(), int(suffix.size()), O_CLOEXEC); }));
+    if (!fd.valid()) return {};
+    const bool ok = writeAll(fd.get(), bytes) && fd.closeNow();
+    if (!ok) {
+        ::unlink(name.constData());
+        return {};
+    }
+    return name;
+}
+
+bool pathExists(const QByteArray& path) {
+    struct stat info {};
+    return !path.contains('\0') && lstat(path.constData(), &info) == 0;
+}
+
+bool removeFile(const QByteArray& path) {
+    if (path.isEmpty() || path.contains('\0')) return false;
+    return ::unlink(path.constData()) == 0 || errno == ENOENT;
+}
+
+bool removeEmptyFolder(const QByteArray& path) {
+    return !path.isEmpty() && !path.contains('\0') && ::rmdir(path.constData()) == 0;
+}
+
+bool makeFolders(const QByteArray& folder) {
+    if (folder.isEmpty() || folder.contains('\0')) return false;
+    if (isDirectory(folder)) return true;
+    QByteArray trimmed = folder;
+    while (trimmed.size() > 1 && trimmed.endsWith('/'))
+        trimmed.chop(1);
+    const QByteArray parent = folderOf(trimmed);
+    if (parent != trimmed && !makeFolders(parent)) return false;
+    return ::mkdir(trimmed.constData(), 0777) == 0 || isDirectory(trimmed);
+}
+
 } // namespace platform

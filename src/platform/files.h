@@ -21,4 +21,21 @@ FileContents readWholeFile(const QByteArray& path);
 // false, leaving the old file and no temporary file behind, when any step fails.
 bool replaceFile(const QByteArray& path, const QByteArray& bytes);
 
+// A new file folder/prefix + six random characters + suffix, made exclusively (never an existing file or
+// link), mode 0600, holding bytes. Returns its path, or empty when it cannot be made or written.
+QByteArray createUniqueFile(const QByteArray& folder, const QByteArray& prefix, const QByteArray& suffix,
+                            const QByteArray& bytes);
+
+// True when something (file, folder, link, even a dangling one) is at path.
+bool pathExists(const QByteArray& path);
+
+// Deletes a file or a link (not what it points to). True when nothing is left at path.
+bool removeFile(const QByteArray& path);
+
+// Removes a folder when it is empty. True when it went.
+bool removeEmptyFolder(const QByteArray& path);
+
+// Creates folder and its missing parents (mode 0777 less the umask). True when it is a folder afterwards.
+bool makeFolders(const QByteArray& folder);
+
 } // namespace platform

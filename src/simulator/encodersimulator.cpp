@@ -1,6 +1,7 @@
 #include "simulator/encodersimulator.h"
 
 #include "simulator/encoder_dialect.h"
+#include "simulator/tcplistener.h"
 #include "platform/posix_retry.h"
 #include "platform/serial_speed.h"
 
@@ -8,6 +9,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/eventfd.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -44,8 +46,13 @@ struct EncoderSimulator::Impl {
     std::atomic<bool> vanishRequested{false};
     int wake = -1;
 
+    // Network mode: set before the thread starts. The listener is closed only by the thread, under the mutex,
+    // or once the thread has ended.
+    bool network = false;
+    TcpListener listener;
+
     // Guarded by mutex.
-    int master = -1;
+    int master = -1; // the terminal's master side, or the connected peer in network mode
     int slave = -1; // kept open so that the master never sees the line hang up when the program closes
     bool running = false;
     bool vanished = false;
@@ -66,7 +73,10 @@ struct EncoderSimulator::Impl {
     // Thread only.
     QByteArray partial;
 
+    bool begin();
     void run();
+    void acceptPeer();
+    void dropPeer(int fd);
     void readInput(int fd);
     void completeLine(const QByteArray& line);
     bool pause(int ms);
@@ -99,14 +109,17 @@ void EncoderSimulator::Impl::run() {
             fd = master;
             if (talk && fd >= 0) timeout = msUntil(nextTalk);
         }
-        pollfd fds[2] = {{fd, POLLIN, 0}, {wake, POLLIN, 0}};
-        if (::poll(fds, 2, timeout) == -1 && errno != EINTR) break;
+        pollfd fds[3] = {{fd, POLLIN, 0}, {wake, POLLIN, 0}, {listener.fd(), POLLIN, 0}};
+        if (::poll(fds, 3, timeout) == -1 && errno != EINTR) break;
         if (fds[1].revents & POLLIN) drainWake();
         if (stopping) break;
+        // A peer that hung up reads as the end of its data; a terminal never hangs up (we hold the slave).
+        const short input = network ? POLLIN | POLLHUP | POLLERR : POLLIN;
         if (vanishRequested)
             doVanish();
-        else if (fds[0].revents & POLLIN)
+        else if (fds[0].revents & input)
             readInput(fd);
+        if (fds[2].revents & POLLIN) acceptPeer();
         std::unique_lock lock(mutex);
         if (talk && master >= 0 && Clock::now() >= nextTalk) {
             nextTalk = Clock::now() + std::chrono::milliseconds(talkPeriodMs);
@@ -116,10 +129,26 @@ void EncoderSimulator::Impl::run() {
     }
 }
 
+void EncoderSimulator::Impl::acceptPeer() {
+    const int peer = listener.accept();
+    if (peer < 0) return;
+    std::lock_guard lock(mutex);
+    closeFd(master);
+    master = peer;
+    partial.clear();
+}
+
+void EncoderSimulator::Impl::dropPeer(int fd) {
+    std::lock_guard lock(mutex);
+    if (master == fd) closeFd(master);
+    partial.clear();
+}
+
 void EncoderSimulator::Impl::readInput(int fd) {
     char buffer[4096];
     for (;;) {
         const auto n = platform::retryOnInterrupt([&] { return ::read(fd, buffer, sizeof buffer); });
+        if (network && (n == 0 || (n == -1 && errno != EAGAIN && errno != EWOULDBLOCK))) dropPeer(fd);
         if (n <= 0) return;
         {
             std::lock_guard lock(mutex);
@@ -185,7 +214,11 @@ bool EncoderSimulator::Impl::pause(int ms) {
 bool EncoderSimulator::Impl::writeAll(QByteArrayView data) {
     const int fd = masterFd();
     while (!data.isEmpty() && !stopping && !vanishRequested && fd >= 0) {
-        const auto n = platform::retryOnInterrupt([&] { return ::write(fd, data.data(), size_t(data.size())); });
+        // A peer that left must not end the process with SIGPIPE.
+        const auto n = platform::retryOnInterrupt([&] {
+            return network ? ::send(fd, data.data(), size_t(data.size()), MSG_NOSIGNAL)
+                           : ::write(fd, data.data(), size_t(data.size()));
+        });
         if (n > 0) {
             data = data.sliced(n);
             continue;
@@ -201,6 +234,7 @@ void EncoderSimulator::Impl::doVanish() {
     std::lock_guard lock(mutex);
     closeFd(master);
     closeFd(slave);
+    listener.close();
     if (!linkPath.isEmpty()) ::unlink(linkPath.constData());
     vanished = true;
     vanishRequested = false;
@@ -244,11 +278,29 @@ bool EncoderSimulator::start(const QByteArray& linkPath) {
         }
     }
     d->linkPath = linkPath;
-    d->stopping = false;
-    d->vanishRequested = false;
-    d->vanished = false;
-    d->running = true;
-    d->thread = std::thread([this] { d->run(); });
+    d->network = false;
+    return d->begin();
+}
+
+bool EncoderSimulator::listenTcp(const QByteArray& host, quint16 port) {
+    stop();
+    std::lock_guard lock(d->mutex);
+    d->error.clear();
+    if (!d->listener.listen(host, port, d->error)) return false;
+    d->slavePath.clear();
+    d->linkPath.clear();
+    d->wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    d->network = true;
+    return d->begin();
+}
+
+// Starts answering; the caller holds the mutex and has opened the line.
+bool EncoderSimulator::Impl::begin() {
+    stopping = false;
+    vanishRequested = false;
+    vanished = false;
+    running = true;
+    thread = std::thread([this] { run(); });
     return true;
 }
 
@@ -264,6 +316,7 @@ void EncoderSimulator::stop() {
     closeFd(d->master);
     closeFd(d->slave);
     closeFd(d->wake);
+    d->listener.close();
     if (!d->linkPath.isEmpty() && !d->vanished) ::unlink(d->linkPath.constData());
     d->running = false;
 }
@@ -281,6 +334,12 @@ QByteArray EncoderSimulator::slavePath() const {
 }
 QByteArray EncoderSimulator::linkPath() const {
     return d->locked([&] { return d->linkPath; });
+}
+quint16 EncoderSimulator::tcpPort() const {
+    return d->locked([&] { return d->network ? d->listener.port() : quint16(0); });
+}
+bool EncoderSimulator::hasPeer() const {
+    return d->locked([&] { return d->network && d->master >= 0; });
 }
 bool EncoderSimulator::hasVanished() const {
     return d->locked([&] { return d->vanished; });

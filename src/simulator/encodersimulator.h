@@ -5,6 +5,7 @@
 // its own thread: "NAME=value" stores the value, "NAME?" answers it, a bare "NAME" answers a status line.
 // Knobs shape the answers (delay, bursts, echo, zero bytes, endless talk, scripted bytes, vanishing). Every
 // received line is recorded with a monotonic time stamp. All methods are thread-safe.
+// Network mode (listenTcp) takes the same lines over TCP instead, as encoders reached over a network do.
 
 #include <QByteArray>
 #include <QList>
@@ -45,6 +46,11 @@ public:
     // Opens the pair and starts answering; linkPath, when given, becomes a symbolic link to the slave (an
     // existing symbolic link there is replaced). False, with errorString(), when the system refuses.
     bool start(const QByteArray& linkPath = {});
+    // Network mode instead of a terminal pair: listens on host:port (a numeric IPv4 address; port 0 takes a
+    // free one). The peer that connects becomes the line; a new peer replaces it, a peer that leaves frees it.
+    bool listenTcp(const QByteArray& host, quint16 port);
+    quint16 tcpPort() const; // the port listened on; 0 outside network mode
+    bool hasPeer() const;    // network mode: a peer is connected
     // Stops the thread, closes both sides and removes the link. Safe to call twice.
     void stop();
     bool isRunning() const;

@@ -3,6 +3,7 @@
 #include "core/apperror.h"
 #include "core/fichierini.h"
 #include "core/inidocument.h"
+#include "core/text_encoding.h"
 #include "core/texte.h"
 #include "platform/files.h"
 
@@ -15,7 +16,7 @@ constexpr qsizetype kReadCap = 2047;
 } // namespace
 
 TAnnoncePrioritaire LireAnnonce(const QByteArray& octets) {
-    const IniDocument document(octets);
+    const IniDocument document(texte::decodeToWindows1252(octets));
     TAnnoncePrioritaire annonce;
     annonce.information = texte::trimmed(document.value(kSection, "information").value_or(QByteArray()).left(kReadCap));
     annonce.prioritaire =

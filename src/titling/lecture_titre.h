@@ -4,16 +4,22 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
-// The first line of a text taken chunk by chunk: the bytes before the first LF (so a CR LF pair ends it
-// too), every CR dropped, a byte 1A (end-of-file mark) ending the text. No length limit.
+// The first line of a text taken chunk by chunk: the units before the first LF (so a CR LF pair ends it
+// too), every CR dropped, a 1A (end-of-file mark) ending the text. No length limit. A text that starts with a
+// UTF-16 byte-order mark is split on its 16-bit units, any other on its bytes; the line then goes through
+// texte::decodeToWindows1252, so UTF-8 and UTF-16 titles come out as Windows-1252 bytes.
 class PremiereLigne {
 public:
     // Takes the next chunk; returns false once the line is complete and more bytes would change nothing.
     bool Ajouter(QByteArrayView morceau);
-    const QByteArray& Ligne() const { return ligne_; }
+    QByteArray Ligne() const;
 
 private:
-    QByteArray ligne_;
+    int largeurUnite() const; // 2 for UTF-16, else 1; known once two bytes were seen or the text ended
+    bool chercherFin();
+
+    QByteArray brut_; // the line so far in the file's own encoding, its byte-order mark included
+    qsizetype examine_ = 0;
     bool complete_ = false;
 };
 

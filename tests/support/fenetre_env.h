@@ -16,6 +16,8 @@ public:
     explicit FenetreEnv(const QByteArray& root) {
         env_.set("XDG_CONFIG_HOME", root + "/config");
         env_.set("ONDALINE_TRACE", std::nullopt);
+        // A hand-off "UNINSTALL" in a test is declined without a box, unless the test asks otherwise.
+        env_.set("ONDALINE_REPONSE_DESINSTALLATION", "non");
         DossierDonnees = CalculerDossierDonnees(DossierDe(CheminExecutable()));
     }
     FenetreEnv(const FenetreEnv&) = delete;

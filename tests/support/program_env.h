@@ -14,6 +14,8 @@ inline QProcessEnvironment programEnvironment(const QTemporaryDir& dir) {
     env.insert("XDG_RUNTIME_DIR", dir.filePath("run"));
     env.insert("XDG_DATA_HOME", dir.filePath("data"));
     env.insert("HOME", dir.filePath("home"));
+    // A "/u" of a test must never wait on a question nobody sees: declined unless the test says otherwise.
+    env.insert("ONDALINE_REPONSE_DESINSTALLATION", "non");
     return env;
 }
 

@@ -5,8 +5,10 @@
 
 #include "support/files.h"
 #include "support/table.h"
+#include "support/utf16.h"
 
 #include <QFile>
+#include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -16,6 +18,7 @@
 namespace {
 
 using testsupport::operator<<;
+using testsupport::utf16;
 
 struct LineRow {
     std::string name;
@@ -56,8 +59,34 @@ INSTANTIATE_TEST_SUITE_P(
         LineRow{"BinaryBytes", QByteArray("A\0B\x01\xFF\x7F\x80", 7) + "\nZ", QByteArray("A\0B\x01\xFF\x7F\x80", 7)},
         LineRow{"LongerThanAChunk", longLine(10000) + "\r\nSecond", longLine(10000)},
         LineRow{"LineEndOnAChunkBoundary", longLine(4096) + "\nSecond", longLine(4096)},
-        LineRow{"CrLfAcrossAChunkBoundary", longLine(4095) + "\r\nSecond", longLine(4095)}),
+        LineRow{"CrLfAcrossAChunkBoundary", longLine(4095) + "\r\nSecond", longLine(4095)},
+        // Other encodings give the same Windows-1252 line.
+        LineRow{"Utf8", "No\xC3\xABl \xC3\xA0 Paris\r\nSecond \xC3\xA9\r\n", "No\xEBl \xE0 Paris"},
+        LineRow{"Utf8WithMark", "\xEF\xBB\xBFNoel\r\nSecond", "Noel"},
+        LineRow{"Utf8MarkAlone", "\xEF\xBB\xBF", ""},
+        LineRow{"Windows1252WithUtf8OnTheNextLine", "No\xEBl\r\n\xC3\xA9", "No\xEBl"},
+        LineRow{"Utf16LittleEndianCrLf", utf16(u"No\u00EBl\r\nSecond"), "No\xEBl"},
+        LineRow{"Utf16BigEndianLf", utf16(u"No\u00EBl \u20AC\nSecond", true), "No\xEBl \x80"},
+        LineRow{"Utf16LoneCrDroppedAndEndOfFileMark", utf16(u"Rock\rRoll\u001AAfter"), "RockRoll"},
+        // Units whose bytes look like line ends in a byte-wise reading: U+0A0D, U+010A, U+1A00.
+        LineRow{"Utf16UnitsHoldingLineEndBytes", utf16(u"A\u0A0DB\u010AC\u1A00D\nSecond"), "A_BCC_D"},
+        LineRow{"Utf16MarkAlone", "\xFF\xFE", ""},
+        LineRow{"Utf16OddByteCountWithoutLineEnd", utf16(u"AB") + "C", "AB_"},
+        LineRow{"OneByteLineEnd", "\n", ""},
+        LineRow{"OneByteEndOfFileMark", "\x1A", ""},
+        LineRow{"Utf16LineEndOnAChunkBoundary", utf16(std::u16string(2047, u'x') + u"\nSecond"), longLine(2047)},
+        LineRow{"Utf16LongerThanAChunk", utf16(std::u16string(5000, u'x') + u"\r\nSecond"), longLine(5000)}),
     testsupport::rowName<LineRow>);
+
+// However the file's bytes arrive, one by one or all at once, the line is the same: a byte-order mark or a
+// UTF-16 unit cut between two chunks changes nothing.
+TEST_P(FirstLineTest, ChunkSizeChangesNothing) {
+    PremiereLigne byteByByte;
+    const QByteArray& contents = GetParam().contents;
+    for (qsizetype i = 0; i < contents.size() && byteByByte.Ajouter(QByteArrayView(contents).sliced(i, 1)); ++i) {
+    }
+    EXPECT_EQ(byteByByte.Ligne(), GetParam().firstLine);
+}
 
 class TitleSourceTest : public ::testing::Test {
 protected:
@@ -76,6 +105,32 @@ TEST_F(TitleSourceTest, AFileTenMebibytesLongWithoutLineEndIsReadWhole) {
     const LectureTitre lecture = LireTitre(path);
     EXPECT_TRUE(lecture.existe);
     EXPECT_EQ(lecture.titre.size(), contents.size());
+}
+
+TEST_F(TitleSourceTest, FilesTenMebibytesLongInEachEncodingAreReadWhole) {
+    constexpr qsizetype kCharacters = 5 * 1024 * 1024; // "é" 5 Mi times: 10 MiB in UTF-8 and in UTF-16
+    const auto repeated = [](const char* bytes, qsizetype size) {
+        return QByteArray(bytes, size).repeated(kCharacters);
+    };
+    struct Row {
+        const char* name;
+        QByteArray contents;
+        qsizetype titleSize;
+    };
+    const Row rows[] = {
+        {"Windows-1252", repeated("\xE9\xE9", 2), 2 * kCharacters},
+        {"UTF-8", repeated("\xC3\xA9", 2) + "\r\nSecond", kCharacters},
+        {"UTF-8 with mark", "\xEF\xBB\xBF" + repeated("\xC3\xA9", 2), kCharacters},
+        {"UTF-16 little-endian, first line never ends", "\xFF\xFE" + repeated("\xE9\0", 2), kCharacters},
+        {"UTF-16 big-endian", "\xFE\xFF" + repeated("\0\xE9", 2) + utf16(u"\r\nSecond", true).sliced(2), kCharacters},
+    };
+    for (const Row& row : rows) {
+        const QByteArray path = folder_ + "/big.txt";
+        ASSERT_TRUE(testsupport::writeBytes(path, row.contents)) << row.name;
+        const LectureTitre lecture = LireTitre(path);
+        // Compared whole, reported by size: a failure must not print 10 MiB.
+        EXPECT_TRUE(lecture.titre == QByteArray(row.titleSize, '\xE9')) << row.name << ": " << lecture.titre.size();
+    }
 }
 
 TEST_F(TitleSourceTest, SourcesThatAreNotReadableFilesGiveAnEmptyTitleWithoutBlocking) {

@@ -1,7 +1,36 @@
 #include "app/widgets/desinstaller.h"
 
-#include "core/trace.h"
+#include "app/desinstalleur.h"
+#include "app/dossier_donnees.h"
+#include "app/installation.h"
+#include "core/cp1252.h"
+#include "core/fonctions.h"
+#include "core/texte.h"
+#include "ui/titre_programme.h"
+#include "ui/widgets/question.h"
 
-void Desinstaller() {
-    Tracer("uninstall not available yet");
+#include <QFile>
+#include <QScopeGuard>
+
+bool ConfirmerDesinstallation(QWidget* parent, const QByteArray& question, const QByteArray& dossier) {
+    const QByteArray reponse = qgetenv("ONDALINE_REPONSE_DESINSTALLATION");
+    if (texte::equalNoCase(reponse, "oui")) return true;
+    if (texte::equalNoCase(reponse, "non")) return false;
+    return QuestionOuiNon(parent, cp1252::toUnicode(TitreProgramme(true)),
+                          cp1252::toUnicode(question) + QFile::decodeName(dossier));
+}
+
+bool Desinstaller(QWidget* parent, const std::function<void()>& terminer) {
+    // While the question is open, the event loop runs: a second "UNINSTALL" handed over meanwhile must not
+    // ask again, nor uninstall twice.
+    static bool enCours = false;
+    if (enCours) return false;
+    enCours = true;
+    const auto fin = qScopeGuard([] { enCours = false; });
+    Desinstalleur desinstalleur(Installation::Decrire(CheminExecutable(), DossierDonnees));
+    desinstalleur.Confirmer = [parent](const QByteArray& question, const QByteArray& dossier) {
+        return ConfirmerDesinstallation(parent, question, dossier);
+    };
+    desinstalleur.Terminer = terminer;
+    return desinstalleur.Desinstaller();
 }

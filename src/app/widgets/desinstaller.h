@@ -1,7 +1,20 @@
 #pragma once
-// The uninstall routine: asks for confirmation, then removes the shortcuts, the settings and data folder,
-// the installed-programs entry and finally the program itself, ending the process; returns only when the
-// user declines. It arrives with the installation work: until then it changes nothing and returns as a
-// declined uninstall does.
+// The uninstall routine of the program entry ("/u" with no running instance: parent null) and of the running
+// instance (the hand-off "UNINSTALL": parent is the main window, already shown): asks the question in a
+// yes/no box, then uninstalls (Desinstalleur). terminer ends the process without its close path. Returns
+// false when the user declined (nothing changed), true when the process is ending. A call made while the
+// question is already open (a second hand-off) returns false at once.
+//
+// ONDALINE_REPONSE_DESINSTALLATION set to "oui" or "non" answers the question without showing it, for
+// tests and unattended removal.
 
-void Desinstaller();
+#include <QByteArray>
+
+#include <functional>
+
+class QWidget;
+
+bool Desinstaller(QWidget* parent, const std::function<void()>& terminer);
+
+// The answer box (kept apart so that tests can see its text): yes/no, the question and the folder.
+bool ConfirmerDesinstallation(QWidget* parent, const QByteArray& question, const QByteArray& dossier);

@@ -117,11 +117,12 @@ void TODLPluginRDS::DefaultHandler(const QByteArray& texte) {
     Tracer(desinstaller ? "handoff UNINSTALL" : "handoff OK");
     PIcone.MontrerApplication();
     PIcone.SetGrandeIconeVisible(true);
-    if (desinstaller) Desinstaller();
+    if (desinstaller) Desinstaller(this, [this] { TerminerDesinstallation(); });
 }
 
 void TODLPluginRDS::ApplicationException(const AppError& erreur) {
     if (erreur.ErreurPortSerie()) {
+        Tracer("port error " + erreur.Message());
         pageParametrage->AfficherErreur(erreur);
         return;
     }
@@ -183,6 +184,13 @@ void TODLPluginRDS::FormClose() {
         // Nothing may stop a close.
     }
     general_.FormClose(Classeur->currentIndex(), ClasseurRDS->currentIndex());
+}
+
+// The end of a confirmed uninstall: the destruction path at once (timers stopped, queue emptied, no pending
+// save written), never the close path, then the process leaves its event loop.
+void TODLPluginRDS::TerminerDesinstallation() {
+    FormDestroy();
+    QCoreApplication::exit(0);
 }
 
 void TODLPluginRDS::FormDestroy() {

@@ -134,6 +134,7 @@ private:
     void FormShow();
     void FormClose();
     void FormDestroy();
+    void TerminerDesinstallation();
     void WMWindowPosChanged();
     void ClasseurRDSChange();
 

@@ -5,8 +5,11 @@
 
 #include "core/cp1252.h"
 #include "app/dossier_donnees.h"
+#include "app/enregistrement.h"
+#include "app/installation.h"
 #include "core/apperror.h"
 #include "core/fonctions.h"
+#include "core/texte.h"
 #include "core/trace.h"
 #include "serial/portpage.h"
 #include "ui/titre_programme.h"
@@ -107,8 +110,12 @@ void TODLPluginRDS::DessinerOnglets() {
     ClasseurRDS->drawnTabBar()->setOwnerDrawn(true);
 }
 
-// "/n": shortcuts and the installed-programs entry, with the installation work. Errors are ignored.
-void TODLPluginRDS::EnregistrerInstallation() {}
+// "/n": launchers and the installed-programs record. Errors are ignored.
+void TODLPluginRDS::EnregistrerInstallation() {
+    if (!texte::equalNoCase(premierArgument_, "/n")) return;
+    ::EnregistrerInstallation(Installation::Decrire(CheminExecutable(), DossierDonnees));
+    Tracer("registered");
+}
 
 void TODLPluginRDS::RestaurerReglages() {
     RestaurerReglages([this] { RestaurerReglagesControles(); });

@@ -12,12 +12,11 @@
 #include "ui/widgets/images_programme.h"
 #include "ui/widgets/legende.h"
 #include "ui/widgets/pageintitule.h"
+#include "ui/widgets/question.h"
 #include "ui/widgets/zonesystemtray.h"
 
 #include <QApplication>
 #include <QMenu>
-#include <QMessageBox>
-#include <QPushButton>
 
 namespace {
 
@@ -46,13 +45,8 @@ void TODLPluginRDS::PreparerPicone() {
     MenuItem1->setObjectName("MenuItem1");
     connect(MenuItem1, &QAction::triggered, this, [this] { guarded([this] { MenuItem1Click(); }); });
     Confirmer = [this](const QByteArray& question) {
-        QMessageBox boite(QMessageBox::Question, cp1252::toUnicode(TitreApplication),
-                          LegendeAffichee(question).replace('\r', '\n'), QMessageBox::Yes | QMessageBox::No,
-                          isVisible() ? this : nullptr);
-        boite.button(QMessageBox::Yes)->setText(QString::fromUtf8("Oui"));
-        boite.button(QMessageBox::No)->setText(QString::fromUtf8("Non"));
-        boite.setDefaultButton(QMessageBox::Yes);
-        return boite.exec() == QMessageBox::Yes;
+        return QuestionOuiNon(isVisible() ? this : nullptr, cp1252::toUnicode(TitreApplication),
+                              LegendeAffichee(question).replace('\r', '\n'));
     };
 
     PIcone.ReduireSiFin = true;

@@ -7,6 +7,7 @@
 #include "titling/widgets/etiquettes_page.h"
 #include "titling/widgets/filtres_fichiers.h"
 #include "ui/titre_programme.h"
+#include "ui/widgets/question.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -49,10 +50,8 @@ std::optional<QByteArray> DialogueFichierAnnonce(QWidget* parent) {
 }
 
 bool DemanderCreationFichier(QWidget* parent) {
-    return QMessageBox::question(
-               parent, ui(TitreApplication),
-               ui("Le fichier s\xE9lectionn\xE9 n'existe pas.\n\nSouhaitez-vous qu'il soit cr\xE9\xE9 ?"),
-               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    return QuestionOuiNon(parent, ui(TitreApplication),
+                          ui("Le fichier s\xE9lectionn\xE9 n'existe pas.\n\nSouhaitez-vous qu'il soit cr\xE9\xE9 ?"));
 }
 
 void MontrerErreurCreation(QWidget* parent) {

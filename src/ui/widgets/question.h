@@ -1,0 +1,10 @@
+#pragma once
+// The program's yes/no questions: a question box whose buttons read "Oui" and "Non" whatever translations
+// the system has, "Oui" taken by Enter.
+
+#include <QString>
+
+class QWidget;
+
+// True when the user answers "Oui".
+bool QuestionOuiNon(QWidget* parent, const QString& titre, const QString& texte);
