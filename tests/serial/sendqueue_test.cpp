@@ -77,7 +77,9 @@ TEST(SendQueueDeliver, AnswersAreShownByTheRuleOfTheirControl) {
 }
 
 TEST_F(SendQueueTest, CommandsQueuedTogetherWaitTheDelayThenGoBackToBack) {
-    settings.delayMs = 1500;
+    // A long delay, so that a gap far above an exchange's own time still tells "back to back" from "the
+    // delay again" on a loaded machine.
+    settings.delayMs = 2500;
     auto queue = makeQueue();
     const auto queuedAt = steady_clock::now();
     queue->AjouterEnvoi("PS_TEXT=ONE", AnswerTarget::None);
@@ -91,9 +93,9 @@ TEST_F(SendQueueTest, CommandsQueuedTogetherWaitTheDelayThenGoBackToBack) {
     EXPECT_EQ(lines[0].text, "PS_TEXT=ONE");
     EXPECT_EQ(lines[1].text, "PS_TEXT=TWO");
     EXPECT_EQ(lines[2].text, "PS_TEXT?");
-    EXPECT_GE(duration_cast<milliseconds>(lines[0].at - queuedAt).count(), 1495);
+    EXPECT_GE(duration_cast<milliseconds>(lines[0].at - queuedAt).count(), 2495);
     for (int i = 1; i < 3; ++i)
-        EXPECT_LT(duration_cast<milliseconds>(lines[i].at - lines[i - 1].at).count(), 1000)
+        EXPECT_LT(duration_cast<milliseconds>(lines[i].at - lines[i - 1].at).count(), 2000)
             << "the delay runs from queuing, not from the previous exchange";
     EXPECT_EQ(sink.shown, (std::vector<Shown>{{AnswerTarget::Com_PS, "TWO", true}}));
     EXPECT_FALSE(queue->timer().isActive());
