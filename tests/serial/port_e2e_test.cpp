@@ -2,10 +2,9 @@
 // (ONDALINE_DEV_ROOT points at a folder holding a link to it), restores a configuration that names that port
 // with the port left open, and talks to it from its start on. A restart opens the port again.
 
-#include "support/program_env.h"
-#include "app/dossier_donnees.h"
 #include "core/fichierini.h"
 #include "machine_ports.h"
+#include "support/real_program.h"
 #include "support/wait.h"
 
 #include <QProcess>
@@ -26,59 +25,29 @@ QByteArrayList lines(const EncoderSimulator& sim) {
 
 class PortE2eTest : public testing::Test {
 protected:
-    void SetUp() override {
-        for (const char* sub : {"config", "run", "data", "home"})
-            ASSERT_TRUE(QDir(dir.path()).mkdir(sub));
-        QFile::setPermissions(dir.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        env.set("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath("config")));
-        const QByteArray program = ONDALINE_PROGRAM;
-        settingsPath = CheminReglages(CalculerDossierDonnees(DossierDe(program)), program);
-        ASSERT_TRUE(QDir().mkpath(QFile::decodeName(DossierDe(settingsPath))));
-        enc = &machine.addEncoder("ttyV0");
-    }
-    void TearDown() override { stop(); }
+    void SetUp() override { enc = &machine.addEncoder("ttyV0"); }
 
-    void store(const QByteArray& content) {
-        QFile f(QFile::decodeName(settingsPath));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(content);
-    }
-    QByteArray trace() const {
-        QFile f(dir.filePath("trace"));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    void store(const QByteArray& content) { program.store(content); }
+    QByteArray trace() const { return program.trace(); }
     void launch() {
-        QFile::remove(dir.filePath("trace"));
-        QProcessEnvironment e = testsupport::programEnvironment(dir);
-        e.insert("ONDALINE_TRACE", dir.filePath("trace"));
-        e.insert("ONDALINE_SYS_TTY_ROOT", QFile::decodeName(machine.root() + "/sys"));
-        e.insert("ONDALINE_DEV_ROOT", QFile::decodeName(machine.dev()));
-        process.setProcessEnvironment(e);
-        process.start(ONDALINE_PROGRAM, {});
-        ASSERT_TRUE(process.waitForStarted(deadlineMs));
-        ASSERT_TRUE(testsupport::waitUntil([&] { return trace().contains("start sequence done\n"); }, deadlineMs))
-            << trace().constData();
+        program.launch({{"ONDALINE_SYS_TTY_ROOT", QFile::decodeName(machine.root() + "/sys")},
+                        {"ONDALINE_DEV_ROOT", QFile::decodeName(machine.dev())}});
     }
     // The program dies as a lost session would end it: nothing more is written or sent after this.
-    void stop() {
-        if (process.state() == QProcess::NotRunning) return;
-        process.kill();
-        process.waitForFinished(deadlineMs);
-    }
+    void stop() { program.stop(); }
     bool received(int count) {
         return testsupport::waitUntil([&] { return enc->receivedLines().size() >= count; }, deadlineMs);
     }
 
-    QTemporaryDir dir;
-    EnvGuard env;
     testsupport::MachinePorts machine;
     EncoderSimulator* enc = nullptr;
-    QByteArray settingsPath;
-    QProcess process;
+    testsupport::RealProgram program; // stopped before the simulator goes
+    const QByteArray settingsPath = program.settingsPath();
+    QProcess& process = program.process();
 };
 
 TEST_F(PortE2eTest, TheProgramOpensTheStoredPortTalksToTheEncoderAndOpensItAgainAfterARestart) {
-    const QByteArray titleFile = QFile::encodeName(dir.filePath("Ondaline.txt"));
+    const QByteArray titleFile = program.path("Ondaline.txt");
     QFile title(QFile::decodeName(titleFile));
     ASSERT_TRUE(title.open(QIODevice::WriteOnly));
     title.write("Noel a Paris\r\n");

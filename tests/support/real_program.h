@@ -57,6 +57,8 @@ public:
             << trace().constData();
     }
     bool isRunning() const { return process_.state() == QProcess::Running; }
+    // The program's process, for signals and its exit status.
+    QProcess& process() { return process_; }
     void stop() {
         if (process_.state() == QProcess::NotRunning) return;
         process_.kill();

@@ -3,11 +3,10 @@
 // trigger-text event and the priority announcement send. The program's trace tells when it has read each
 // change, so that "nothing sent" is seen after the change was handled.
 
-#include "app/dossier_donnees.h"
 #include "core/fichierini.h"
 #include "serial/machine_ports.h"
 #include "support/files.h"
-#include "support/program_env.h"
+#include "support/real_program.h"
 #include "support/wait.h"
 
 #include <QProcess>
@@ -22,39 +21,17 @@ constexpr int deadlineMs = 20000;
 class EvenementAnnonceE2eTest : public testing::Test {
 protected:
     void SetUp() override {
-        for (const char* sub : {"config", "run", "data", "home"})
-            ASSERT_TRUE(QDir(dir.path()).mkdir(sub));
-        QFile::setPermissions(dir.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        env.set("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath("config")));
-        const QByteArray program = ONDALINE_PROGRAM;
-        settingsPath = CheminReglages(CalculerDossierDonnees(DossierDe(program)), program);
-        ASSERT_TRUE(QDir().mkpath(QFile::decodeName(DossierDe(settingsPath))));
         enc = &machine.addEncoder("ttyV0");
-        titre = QFile::encodeName(dir.filePath("Ondaline.txt"));
-        annonce = QFile::encodeName(dir.filePath("annonce.ini"));
         ASSERT_TRUE(writeBytes(titre, "Noel a Paris\r\n"));
     }
-    void TearDown() override {
-        if (process.state() == QProcess::NotRunning) return;
-        process.kill();
-        process.waitForFinished(deadlineMs);
-    }
 
-    QByteArray trace() const {
-        QFile f(dir.filePath("trace"));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    QByteArray trace() const { return program.trace(); }
     // Starts the program on a port left open and waits for the start's own sending: the status query, title
     // and read-back at the opening, again at the response-wait switch, and the status query.
     void launch(const QByteArray& more) {
         ASSERT_TRUE(writeBytes(settingsPath, "[Titrage]\r\nSource=" + titre + "\r\n[COM]\r\nPort=" +
                                                  machine.path("ttyV0") + "\r\nEtat=1\r\n" + more));
-        QProcessEnvironment e = testsupport::programEnvironment(dir);
-        e.insert("ONDALINE_TRACE", dir.filePath("trace"));
-        process.setProcessEnvironment(e);
-        process.start(ONDALINE_PROGRAM, {});
-        ASSERT_TRUE(process.waitForStarted(deadlineMs));
-        ASSERT_TRUE(waitUntil([&] { return trace().contains("start sequence done\n"); }, deadlineMs));
+        program.launch();
         ASSERT_TRUE(waitUntil([&] { return enc->receivedLines().size() >= 6; }, deadlineMs));
         enc->clearReceived();
     }
@@ -83,12 +60,12 @@ protected:
                 "announcement read\n");
     }
 
-    QTemporaryDir dir;
-    EnvGuard env;
     testsupport::MachinePorts machine;
     EncoderSimulator* enc = nullptr;
-    QByteArray settingsPath, titre, annonce;
-    QProcess process;
+    testsupport::RealProgram program; // stopped before the simulator goes
+    const QByteArray settingsPath = program.settingsPath();
+    const QByteArray titre = program.path("Ondaline.txt");
+    const QByteArray annonce = program.path("annonce.ini");
 };
 
 // The trigger "PUB", opening commands with a blank line, a line of blanks (quoted to survive the settings
