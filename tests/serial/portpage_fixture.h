@@ -83,6 +83,13 @@ protected:
     bool drained() {
         return waitUntil([&] { return queue->isEmpty() && port.Tag == 0; });
     }
+    // Restores the stored settings, opens the port from its indicator and waits for the opening's exchanges.
+    void restoreAndOpen() {
+        restore();
+        page->Com_LedClick();
+        ASSERT_TRUE(port.Connected());
+        ASSERT_TRUE(drained());
+    }
     bool psShows(const QByteArray& caption) {
         return waitUntil([&] { return page->Com_PS.Caption == caption; });
     }

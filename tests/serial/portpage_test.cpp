@@ -18,10 +18,7 @@ class PortPageOpen : public PortPageTest {
 protected:
     void SetUp() override {
         PortPageTest::SetUp();
-        restore();
-        page->Com_LedClick();
-        ASSERT_TRUE(port.Connected());
-        ASSERT_TRUE(drained());
+        restoreAndOpen();
         log.clear();
         enc0->clearReceived();
     }

@@ -22,10 +22,7 @@ protected:
     void SetUp() override {
         PortPageTest::SetUp();
         page->Reconnexion.setIntervalles(50, 100);
-        restore();
-        page->Com_LedClick();
-        ASSERT_TRUE(port.Connected());
-        ASSERT_TRUE(drained());
+        restoreAndOpen();
     }
     // The device goes away while nothing is being sent.
     void lose(EncoderSimulator& sim) {

@@ -39,10 +39,7 @@ class SilencePortPageTest : public PortPageTest {
 protected:
     void SetUp() override {
         PortPageTest::SetUp();
-        restore();
-        page->Com_LedClick();
-        ASSERT_TRUE(port.Connected());
-        ASSERT_TRUE(drained());
+        restoreAndOpen();
         log.clear();
     }
     void exchange(const QByteArray& command) {

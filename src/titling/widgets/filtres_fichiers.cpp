@@ -2,6 +2,7 @@
 
 #include "core/cp1252.h"
 
+#include <QFile>
 #include <QFileDialog>
 
 QString MotifEffectif(const QByteArray& motif) {
@@ -21,4 +22,15 @@ void PoserFiltres(QFileDialog& dialogue, const QList<FiltreFichiers>& filtres) {
         textes.append(TexteFiltre(filtre));
     dialogue.setOption(QFileDialog::HideNameFilterDetails);
     dialogue.setNameFilters(textes);
+}
+
+std::optional<QByteArray> ChoisirFichier(QWidget* parent, const QByteArray& titre, const QList<FiltreFichiers>& filtres,
+                                         const QString& suffixe) {
+    QFileDialog dialogue(parent, cp1252::toUnicode(titre));
+    dialogue.setAcceptMode(QFileDialog::AcceptOpen);
+    dialogue.setFileMode(QFileDialog::AnyFile);
+    PoserFiltres(dialogue, filtres);
+    dialogue.setDefaultSuffix(suffixe);
+    if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty()) return std::nullopt;
+    return QFile::encodeName(dialogue.selectedFiles().constFirst());
 }

@@ -6,7 +6,10 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 class QFileDialog;
+class QWidget;
 
 struct FiltreFichiers {
     QByteArray legende; // Windows-1252, e.g. "Tous les fichiers"
@@ -19,3 +22,7 @@ QString MotifEffectif(const QByteArray& motif);
 QString TexteFiltre(const FiltreFichiers& filtre);
 // Gives the dialog its entries, shown as "caption (pattern)", the first one selected.
 void PoserFiltres(QFileDialog& dialogue, const QList<FiltreFichiers>& filtres);
+// Asks for one file, which need not exist yet; a name without extension takes the default suffix. The chosen
+// path as the file system's bytes, nothing when cancelled.
+std::optional<QByteArray> ChoisirFichier(QWidget* parent, const QByteArray& titre, const QList<FiltreFichiers>& filtres,
+                                         const QString& suffixe);

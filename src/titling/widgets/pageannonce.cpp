@@ -10,7 +10,6 @@
 #include "ui/widgets/question.h"
 
 #include <QFile>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -40,13 +39,8 @@ TComLed* voyant(const char* nom, TLedKind kind, LinkIndicator& led) {
 } // namespace
 
 std::optional<QByteArray> DialogueFichierAnnonce(QWidget* parent) {
-    QFileDialog dialogue(parent, ui("S\xE9lection du fichier d'annonce"));
-    dialogue.setAcceptMode(QFileDialog::AcceptOpen);
-    dialogue.setFileMode(QFileDialog::AnyFile); // the file need not exist yet
-    PoserFiltres(dialogue, {{"Fichiers ini", "*.ini"}, {"Tous les fichiers", "*.*"}});
-    dialogue.setDefaultSuffix("ini");
-    if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty()) return std::nullopt;
-    return QFile::encodeName(dialogue.selectedFiles().constFirst());
+    return ChoisirFichier(parent, "S\xE9lection du fichier d'annonce",
+                          {{"Fichiers ini", "*.ini"}, {"Tous les fichiers", "*.*"}}, "ini");
 }
 
 bool DemanderCreationFichier(QWidget* parent) {

@@ -9,7 +9,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,13 +37,8 @@ QLabel* libelle(const char* nom, const QByteArray& texte) {
 } // namespace
 
 std::optional<QByteArray> DialogueSourceTitrage(QWidget* parent) {
-    QFileDialog dialogue(parent, ui("S\xE9lection du fichier de titrage Ondaline"));
-    dialogue.setAcceptMode(QFileDialog::AcceptOpen);
-    dialogue.setFileMode(QFileDialog::AnyFile); // the file need not exist yet
-    PoserFiltres(dialogue, {{"Fichiers texte", "*.txt"}, {"Tous les fichiers", "*.*"}});
-    dialogue.setDefaultSuffix("txt");
-    if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty()) return std::nullopt;
-    return QFile::encodeName(dialogue.selectedFiles().constFirst());
+    return ChoisirFichier(parent, "S\xE9lection du fichier de titrage Ondaline",
+                          {{"Fichiers texte", "*.txt"}, {"Tous les fichiers", "*.*"}}, "txt");
 }
 
 PageTitrage::PageTitrage(QWidget* parent) : PagePanneau(parent), OpenDialog2(DialogueSourceTitrage) {
