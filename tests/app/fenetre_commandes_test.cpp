@@ -11,6 +11,7 @@
 #include "serial/widgets/tcomled.h"
 #include "support/click.h"
 #include "support/fenetre_env.h"
+#include "support/fenetre_envois.h"
 #include "support/files.h"
 #include "support/wait.h"
 #include "titling/widgets/boitecommandes.h"
@@ -62,17 +63,8 @@ protected:
         ASSERT_TRUE(idle());
         enc->clearReceived();
     }
-    bool idle() {
-        return waitUntil([&] { return fenetre->FileEnvoi.isEmpty() && fenetre->ComPort1.Tag == 0; });
-    }
-    QByteArrayList sent() {
-        EXPECT_TRUE(idle());
-        QByteArrayList out;
-        for (const auto& l : enc->receivedLines())
-            out.append(l.text);
-        enc->clearReceived();
-        return out;
-    }
+    bool idle() { return testsupport::FenetreAuRepos(*fenetre); }
+    QByteArrayList sent() { return testsupport::EnvoisRecus(*fenetre, *enc); }
 
     QTemporaryDir dir;
     FenetreEnv fenv{QFile::encodeName(dir.path())};

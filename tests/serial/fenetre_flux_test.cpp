@@ -3,6 +3,7 @@
 // makes re-sends the title at once; the encoder's record shows what went out, in order.
 
 #include "support/fenetre_env.h"
+#include "support/fenetre_envois.h"
 #include "app/dossier_donnees.h"
 #include "core/fonctions.h"
 #include "app/widgets/todlpluginrds.h"
@@ -68,18 +69,9 @@ protected:
         port = fenetre->pageParametrage;
         titres = fenetre->pageTitrage;
     }
-    bool idle() {
-        return waitUntil([&] { return fenetre->FileEnvoi.isEmpty() && fenetre->ComPort1.Tag == 0; });
-    }
+    bool idle() { return testsupport::FenetreAuRepos(*fenetre); }
     // Waits for the queue to drain and returns what the encoder received since the last call, then forgets it.
-    QByteArrayList sent() {
-        EXPECT_TRUE(idle());
-        QByteArrayList out;
-        for (const auto& l : enc->receivedLines())
-            out.append(l.text);
-        enc->clearReceived();
-        return out;
-    }
+    QByteArrayList sent() { return testsupport::EnvoisRecus(*fenetre, *enc); }
 
     QTemporaryDir dir;
     FenetreEnv fenv{QFile::encodeName(dir.path())};
