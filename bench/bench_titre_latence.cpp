@@ -5,9 +5,9 @@
 // system itself sets. Prints the median and the 99th percentile of each over the same number of titles.
 
 #include "core/fichierini.h"
-#include "simulator/encodersimulator.h"
-#include "serial/tcomport.h"
 #include "serial/sendqueue.h"
+#include "serial/tcomport.h"
+#include "simulator/encodersimulator.h"
 #include "titling/ttitrage.h"
 
 #include <QCoreApplication>

@@ -5,6 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 ./scripts/install-deps.sh
+# Cached objects are shared by every clone of the project on this machine.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
 
 if [ "${ONDALINE_SANITIZE:-0}" = 1 ]; then
     build=${BUILD_DIR:-build-asan}

@@ -3,11 +3,11 @@
 
 #include "app/dossier_donnees.h"
 #include "app/entree.h"
-#include "core/apperror.h"
-#include "core/fonctions.h"
 #include "app/widgets/application.h"
 #include "app/widgets/desinstaller.h"
 #include "app/widgets/todlpluginrds.h"
+#include "core/apperror.h"
+#include "core/fonctions.h"
 #include "core/trace.h"
 #include "platform/endsignals.h"
 #include "platform/runtime_folder.h"

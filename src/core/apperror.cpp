@@ -9,9 +9,14 @@ ApplicationErrorHandler& handlerSlot() {
 }
 } // namespace
 
-EIniWrite::EIniWrite(const QByteArray& path) : AppError("Impossible d'\xE9" "crire dans " + path) {}
+EIniWrite::EIniWrite(const QByteArray& path)
+    : AppError("Impossible d'\xE9"
+               "crire dans " +
+               path) {}
 
-void setApplicationErrorHandler(ApplicationErrorHandler handler) { handlerSlot() = std::move(handler); }
+void setApplicationErrorHandler(ApplicationErrorHandler handler) {
+    handlerSlot() = std::move(handler);
+}
 
 void reportApplicationError(const AppError& error) noexcept {
     try {

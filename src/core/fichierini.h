@@ -53,8 +53,7 @@ private:
 void EnregistrerControle(FichierIni& fichier, const QByteArray& section, const QByteArray& key,
                          const QList<QByteArray>& lines);
 // A single-line edit box: writes key with the text.
-void EnregistrerControle(FichierIni& fichier, const QByteArray& section, const QByteArray& key,
-                         const QByteArray& text);
+void EnregistrerControle(FichierIni& fichier, const QByteArray& section, const QByteArray& key, const QByteArray& text);
 
 // The integer of a value read back from the file, def when it is not one: optional leading spaces, then
 // either an optional sign and decimal digits within 32 bits, or "$" (or "0x"/"0X" when the value is longer

@@ -3,7 +3,9 @@
 namespace texte {
 
 namespace {
-unsigned char foldAscii(unsigned char c) { return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 32) : c; }
+unsigned char foldAscii(unsigned char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 32) : c;
+}
 } // namespace
 
 QByteArray trimmed(const QByteArray& s) {
@@ -28,23 +30,22 @@ int compareNoCase(const QByteArray& a, const QByteArray& b) {
     for (qsizetype i = 0; i < n; ++i) {
         const int ca = foldAscii(static_cast<unsigned char>(a[i]));
         const int cb = foldAscii(static_cast<unsigned char>(b[i]));
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
+        if (ca != cb) return ca < cb ? -1 : 1;
     }
-    if (a.size() == b.size())
-        return 0;
+    if (a.size() == b.size()) return 0;
     return a.size() < b.size() ? -1 : 1;
 }
 
-bool equalNoCase(const QByteArray& a, const QByteArray& b) { return a.size() == b.size() && compareNoCase(a, b) == 0; }
+bool equalNoCase(const QByteArray& a, const QByteArray& b) {
+    return a.size() == b.size() && compareNoCase(a, b) == 0;
+}
 
 QByteArray doubleAmpersands(const QByteArray& s) {
     QByteArray r;
     r.reserve(s.size());
     for (char c : s) {
         r.append(c);
-        if (c == '&')
-            r.append('&');
+        if (c == '&') r.append('&');
     }
     return r;
 }

@@ -1,9 +1,9 @@
 // The serial device on the POSIX terminal interface.
 #include "platform/posix_retry.h"
-#include "platform/serialdevice.h"
 #include "platform/serial_speed.h"
-#include "platform/serialstopevent.h"
 #include "platform/serial_termios.h"
+#include "platform/serialdevice.h"
+#include "platform/serialstopevent.h"
 
 #include <fcntl.h>
 #include <poll.h>

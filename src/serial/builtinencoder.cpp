@@ -1,7 +1,7 @@
 #include "serial/builtinencoder.h"
 
-#include "simulator/encodersimulator.h"
 #include "serial/tcomport.h"
+#include "simulator/encodersimulator.h"
 
 QByteArrayList MachinePorts() {
     const QByteArray sys = qEnvironmentVariableIsSet("ONDALINE_SYS_TTY_ROOT") ? qgetenv("ONDALINE_SYS_TTY_ROOT")

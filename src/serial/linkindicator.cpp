@@ -1,7 +1,7 @@
 #include "serial/linkindicator.h"
 
-#include "serial/tcomport.h"
 #include "serial/ecomport.h"
+#include "serial/tcomport.h"
 
 #include <QCoreApplication>
 

@@ -3,8 +3,8 @@
 #include "core/desinstallation.h"
 #include "core/fichierini.h"
 #include "core/texte.h"
-#include "serial/tcomport.h"
 #include "serial/ecomport.h"
+#include "serial/tcomport.h"
 
 #include <QFileInfo>
 
@@ -20,7 +20,6 @@ EtatLibelle italique(const QByteArray& caption) {
 }
 
 } // namespace
-
 
 PortPage::PortPage(TCustomComPort& port, FichierIni& reglages, Liens liens, QObject* parent)
     : QObject(parent), Com_Erreur("(aucune) "), Com_Text(italique(kIndefini)), Com_PS(italique(kIndefini)),
@@ -74,8 +73,7 @@ void PortPage::Com_PortChange(PortChangeSender sender) {
     Com_PS = italique("Lecture...");
     Com_LedChange();
     // Another port chosen while a lost one was retried: the retries end and the chosen port is opened.
-    if (sender == PortChangeSender::Liste && Reconnexion.EnCours() && port_ &&
-        port_->Port() != Reconnexion.PortPerdu())
+    if (sender == PortChangeSender::Liste && Reconnexion.EnCours() && port_ && port_->Port() != Reconnexion.PortPerdu())
         arreterReconnexion(true);
 }
 
@@ -172,8 +170,7 @@ void PortPage::Com_Delai_DesactiverClick() {
 void PortPage::AfficherErreur(const AppError& erreur) {
     Com_Erreur = texte::doubleAmpersands(erreur.Message());
     Com_Erreur_Aide.clear();
-    if (erreur.Message() != std::exchange(erreurJournalisee_, {}))
-        journaliser("Erreur du port : " + erreur.Message());
+    if (erreur.Message() != std::exchange(erreurJournalisee_, {})) journaliser("Erreur du port : " + erreur.Message());
     const auto* port = dynamic_cast<const EComPort*>(&erreur);
     if (port && port->Code() == CE_OpenFailed && port->WinCode() == EACCES) {
         // The usual cause on this system: the account is not in the group that owns serial devices.

@@ -6,12 +6,12 @@
 // Texts are Windows-1252; label captions are in label form (every "&" of outside text doubled). Every
 // handler emits changed() when it is done, so that the widget shows the new state.
 
-#include "serial/linkindicator.h"
-#include "serial/comsettinglist.h"
-#include "serial/sendqueue.h"
 #include "serial/builtinencoder.h"
+#include "serial/comsettinglist.h"
+#include "serial/linkindicator.h"
 #include "serial/nom_commande.h"
 #include "serial/reconnexionport.h"
+#include "serial/sendqueue.h"
 #include "serial/silenceencodeur.h"
 
 #include "serial/tcomport.h"
@@ -36,7 +36,6 @@ struct EtatLibelle {
 
 // Who ran Com_PortChange: a spinner saves only; the others also refresh the title and the link status.
 enum class PortChangeSender { None, Liste, Com_Retard_Position, Com_Delai_Position };
-
 
 class PortPage : public QObject, public AnswerSink {
     Q_OBJECT
@@ -145,6 +144,6 @@ private:
     Liens liens_;
     BuiltInEncoder simulateur_;
     JournalEchanges* journal_ = nullptr;
-    QByteArray erreurEssai_;      // the last retry's error, shown once
+    QByteArray erreurEssai_;       // the last retry's error, shown once
     QByteArray erreurJournalisee_; // an exchange's error already in the journal with its exchange
 };

@@ -2,8 +2,8 @@
 
 #include "core/fichierini.h"
 #include "core/texte.h"
-#include "serial/tcomport.h"
 #include "serial/portpage.h"
+#include "serial/tcomport.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 #include "serial/sendqueue.h"
 
-#include "core/desinstallation.h"
 #include "core/apperror.h"
+#include "core/desinstallation.h"
 #include "core/texte.h"
-#include "serial/tcomport.h"
 #include "serial/echange.h"
+#include "serial/tcomport.h"
 
 #include <QElapsedTimer>
 

@@ -1,9 +1,9 @@
 #include "simulator/encodersimulator.h"
 
-#include "simulator/encoder_dialect.h"
-#include "simulator/tcplistener.h"
 #include "platform/posix_retry.h"
 #include "platform/serial_speed.h"
+#include "simulator/encoder_dialect.h"
+#include "simulator/tcplistener.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -53,7 +53,7 @@ struct EncoderSimulator::Impl {
 
     // Guarded by mutex.
     int master = -1; // the terminal's master side, or the connected peer in network mode
-    int slave = -1; // kept open so that the master never sees the line hang up when the program closes
+    int slave = -1;  // kept open so that the master never sees the line hang up when the program closes
     bool running = false;
     bool vanished = false;
     QByteArray slavePath, linkPath, error;

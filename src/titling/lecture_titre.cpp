@@ -19,7 +19,7 @@ bool PremiereLigne::chercherFin() {
     const bool grosBoutiste = brut_.startsWith("\xFE\xFF");
     for (; examine_ + largeur <= brut_.size(); examine_ += largeur) {
         const auto octet = [&](qsizetype i) { return static_cast<unsigned char>(brut_[i]); };
-        const unsigned unite = largeur == 1 ? octet(examine_)
+        const unsigned unite = largeur == 1   ? octet(examine_)
                                : grosBoutiste ? (octet(examine_) << 8) | octet(examine_ + 1)
                                               : (octet(examine_ + 1) << 8) | octet(examine_);
         if (unite == '\n' || unite == 0x1A) {

@@ -1,7 +1,7 @@
 #include "titling/ttitrage.h"
 
-#include "core/desinstallation.h"
 #include "core/apperror.h"
+#include "core/desinstallation.h"
 #include "core/fichierini.h"
 #include "core/texte.h"
 #include "core/trace.h"

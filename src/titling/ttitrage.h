@@ -8,9 +8,9 @@
 // it through the setters, the handlers and the signals below. Texts and paths are Windows-1252 / file-system
 // bytes. Only settings writes raise (EIniWrite); callers run the handlers through guarded().
 
+#include "serial/nom_commande.h"
 #include "serial/sendqueue.h"
 #include "titling/tfilenotification.h"
-#include "serial/nom_commande.h"
 #include "titling/tscrutedossier.h"
 
 #include <QByteArray>

@@ -19,10 +19,12 @@ QByteArray TexteSynchronisation(const QByteArray& face, int taille, const QByteA
            "\"><b>1. </b> Taper <b>CTRL+R </b> depuis la fen\xEAtre <b>Ondaline </b> pour ouvrir son fichier de "
            "configuration (<b>Ondaline.ini </b>).<br><b>2. </b> Ajouter, \xE0 la fin du fichier, ou dans la "
            "rubrique <b><i>[Options] </i></b> si elle existe :<br><b><i>[Options]<br>Plugin=\"" +
-           executable + "\" </i></b><br><b>3. </b> Enregistrer.<br><b>4. </b> Relancer <b>Ondaline </b>.<br><b>5. "
-                        "</b> <b>" +
-           titre + " </b> s'ex\xE9"
-                   "cutera et se fermera d\xE9sormais en m\xEAme temps que <b>Ondaline </b>.</font>";
+           executable +
+           "\" </i></b><br><b>3. </b> Enregistrer.<br><b>4. </b> Relancer <b>Ondaline </b>.<br><b>5. "
+           "</b> <b>" +
+           titre +
+           " </b> s'ex\xE9"
+           "cutera et se fermera d\xE9sormais en m\xEAme temps que <b>Ondaline </b>.</font>";
 }
 
 QString TexteCopie(const QString& executable) {

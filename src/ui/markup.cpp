@@ -90,15 +90,24 @@ public:
         const int blanc = tag.indexOf(' ');
         const QByteArray nom = (blanc < 0 ? tag : tag.left(blanc)).toLower();
         const QByteArray attributs = blanc < 0 ? QByteArray() : texte::trimmed(tag.mid(blanc + 1));
-        if (nom == "br") saut_ = true;
-        else if (nom == "b") Ouvrir(Gras);
-        else if (nom == "i") Ouvrir(Italique);
-        else if (nom == "u") Ouvrir(Souligne);
-        else if (nom == "/b") Fermer(Gras);
-        else if (nom == "/i") Fermer(Italique);
-        else if (nom == "/u") Fermer(Souligne);
-        else if (nom == "font") styles_.append(courant_);
-        else if (nom == "/font") Depiler();
+        if (nom == "br")
+            saut_ = true;
+        else if (nom == "b")
+            Ouvrir(Gras);
+        else if (nom == "i")
+            Ouvrir(Italique);
+        else if (nom == "u")
+            Ouvrir(Souligne);
+        else if (nom == "/b")
+            Fermer(Gras);
+        else if (nom == "/i")
+            Fermer(Italique);
+        else if (nom == "/u")
+            Fermer(Souligne);
+        else if (nom == "font")
+            styles_.append(courant_);
+        else if (nom == "/font")
+            Depiler();
         if (!attributs.isEmpty()) Attributs(attributs);
     }
 

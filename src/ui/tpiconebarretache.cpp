@@ -188,19 +188,44 @@ void TPiconeBarreTache::ArreterClignotement() {}
 void TPiconeBarreTache::RappelZone(int message) {
     const QPoint position = zone_ ? zone_->PositionCurseur() : QPoint();
     switch (message) {
-    case SourisDeplacee: emit OnMouseMove(position); break;
-    case GaucheEnfonce: emit OnMouseDown(Qt::LeftButton, position); break;
-    case GaucheRelache: emit OnMouseUp(Qt::LeftButton, position); break;
-    case GaucheDoubleClic: emit OnDblClick(); break;
-    case DroitEnfonce: emit OnMouseDown(Qt::RightButton, position); break;
-    case DroitRelache: emit OnMouseUp(Qt::RightButton, position); break;
-    case MilieuEnfonce: emit OnMouseDown(Qt::MiddleButton, position); break;
-    case MilieuRelache: emit OnMouseUp(Qt::MiddleButton, position); break;
-    case BulleMontree: emit OnBalloonEvent(BE_SHOW); break;
-    case BulleCachee: emit OnBalloonEvent(BE_HIDE); break;
-    case BulleExpiree: emit OnBalloonEvent(BE_TIMEOUT); break;
-    case BulleCliquee: emit OnBalloonEvent(BE_CLICK); break;
-    default: break;
+    case SourisDeplacee:
+        emit OnMouseMove(position);
+        break;
+    case GaucheEnfonce:
+        emit OnMouseDown(Qt::LeftButton, position);
+        break;
+    case GaucheRelache:
+        emit OnMouseUp(Qt::LeftButton, position);
+        break;
+    case GaucheDoubleClic:
+        emit OnDblClick();
+        break;
+    case DroitEnfonce:
+        emit OnMouseDown(Qt::RightButton, position);
+        break;
+    case DroitRelache:
+        emit OnMouseUp(Qt::RightButton, position);
+        break;
+    case MilieuEnfonce:
+        emit OnMouseDown(Qt::MiddleButton, position);
+        break;
+    case MilieuRelache:
+        emit OnMouseUp(Qt::MiddleButton, position);
+        break;
+    case BulleMontree:
+        emit OnBalloonEvent(BE_SHOW);
+        break;
+    case BulleCachee:
+        emit OnBalloonEvent(BE_HIDE);
+        break;
+    case BulleExpiree:
+        emit OnBalloonEvent(BE_TIMEOUT);
+        break;
+    case BulleCliquee:
+        emit OnBalloonEvent(BE_CLICK);
+        break;
+    default:
+        break;
     }
     if (message == GaucheEnfonce && OuvreSiClicGauche) MontrerApplication();
     if (message == GaucheDoubleClic && OuvreSiDblClick) MontrerApplication();

@@ -2,9 +2,9 @@
 // path, the hand-off of a second start, settings written and restored, leftovers of a killed instance.
 // The program's diagnostic trail (ONDALINE_TRACE) shows what each process did.
 
-#include "support/program_env.h"
 #include "app/dossier_donnees.h"
 #include "core/fichierini.h"
+#include "support/program_env.h"
 #include "support/wait.h"
 
 #include <QDir>
@@ -59,9 +59,7 @@ protected:
         }
     }
 
-    QProcessEnvironment environment() const {
-        return testsupport::programEnvironment(dir);
-    }
+    QProcessEnvironment environment() const { return testsupport::programEnvironment(dir); }
 
     Lancement& lancer(const QStringList& arguments = {}, const QString& programme = ONDALINE_PROGRAM) {
         Lancement l;

@@ -1,9 +1,9 @@
 // The "Général" rules of the main window on real settings files: restoring geometry and pages, and when
 // each window handler writes.
 
-#include "core/desinstallation.h"
-#include "core/apperror.h"
 #include "app/reglagesgeneraux.h"
+#include "core/apperror.h"
+#include "core/desinstallation.h"
 #include "core/ini_fixture.h"
 
 #include <QWidget>

@@ -1,7 +1,7 @@
 // The start sequence runner: order, and the stop at a failing step.
 
-#include "core/apperror.h"
 #include "app/sequencedemarrage.h"
+#include "core/apperror.h"
 
 #include <gtest/gtest.h>
 

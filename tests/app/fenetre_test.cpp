@@ -1,15 +1,15 @@
 // The main window on the offscreen platform: frame and pages, start sequence, saved geometry and pages,
 // closing, the hand-off requests and the error route. Settings live in a temporary application-data folder.
 
-#include "support/fenetre_env.h"
-#include "core/desinstallation.h"
 #include "app/dossier_donnees.h"
+#include "app/widgets/todlpluginrds.h"
 #include "core/apperror.h"
+#include "core/desinstallation.h"
 #include "core/fonctions.h"
 #include "core/version.h"
-#include "app/widgets/todlpluginrds.h"
 #include "serial/widgets/pagejournal.h"
 #include "serial/widgets/pageparametrage.h"
+#include "support/fenetre_env.h"
 #include "support/wait.h"
 #include "support/zone_factice.h"
 #include "titling/widgets/pageaction.h"
@@ -18,8 +18,8 @@
 #include "titling/widgets/pagetitrage.h"
 #include "ui/titre_programme.h"
 #include "ui/widgets/apropos.h"
-#include "ui/widgets/drawntabwidget.h"
 #include "ui/widgets/couleur_fenetre.h"
+#include "ui/widgets/drawntabwidget.h"
 #include "ui/widgets/pageintitule.h"
 
 #include <QApplication>
@@ -65,11 +65,8 @@ protected:
     FenetreEnv fenv{QFile::encodeName(dir.path())};
     std::unique_ptr<TODLPluginRDS> fenetre;
 
-    void SetUp() override {
-    }
-    void TearDown() override {
-        fenetre.reset();
-    }
+    void SetUp() override {}
+    void TearDown() override { fenetre.reset(); }
 
     QByteArray settingsPath() const { return CheminReglages(DossierDonnees, CheminExecutable()); }
     FichierIni settings() const { return FichierIni(settingsPath()); }

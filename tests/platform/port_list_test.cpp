@@ -1,6 +1,6 @@
-#include "simulator/encodersimulator.h"
 #include "platform/port_list.h"
 #include "serial/tcomport.h"
+#include "simulator/encodersimulator.h"
 
 #include <gtest/gtest.h>
 

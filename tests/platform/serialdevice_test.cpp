@@ -1,8 +1,8 @@
 // The terminal device on a real pseudo-terminal pair.
-#include "simulator/encodersimulator.h"
-#include "platform/serialdevice.h"
 #include "platform/serial_speed.h"
+#include "platform/serialdevice.h"
 #include "platform/serialstopevent.h"
+#include "simulator/encodersimulator.h"
 #include "support/wait.h"
 
 #include <gtest/gtest.h>

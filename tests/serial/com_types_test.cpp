@@ -1,5 +1,5 @@
-#include "serial/tcomport.h"
 #include "serial/com_types.h"
+#include "serial/tcomport.h"
 
 #include <gtest/gtest.h>
 

@@ -2,17 +2,17 @@
 // the port page bound to one titling flow, and a real port on an encoder simulator. Every change the user
 // makes re-sends the title at once; the encoder's record shows what went out, in order.
 
-#include "support/fenetre_env.h"
-#include "support/fenetre_envois.h"
 #include "app/dossier_donnees.h"
-#include "core/fonctions.h"
 #include "app/widgets/todlpluginrds.h"
+#include "core/fonctions.h"
 #include "machine_ports.h"
 #include "serial/portpage.h"
 #include "serial/widgets/etiquettecliquable.h"
 #include "serial/widgets/pageparametrage.h"
 #include "serial/widgets/tcomled.h"
 #include "support/click.h"
+#include "support/fenetre_env.h"
+#include "support/fenetre_envois.h"
 #include "support/files.h"
 #include "support/wait.h"
 #include "titling/widgets/pagetitrage.h"
@@ -49,9 +49,7 @@ protected:
         titleFile = QFile::encodeName(dir.path()) + "/Ondaline.txt";
         ASSERT_TRUE(writeBytes(titleFile, "No\xEBl \xE0 Paris\r\n"));
     }
-    void TearDown() override {
-        fenetre.reset();
-    }
+    void TearDown() override { fenetre.reset(); }
     FichierIni settings() const { return FichierIni(CheminReglages(DossierDonnees, CheminExecutable())); }
 
     // Starts the window with the port open on the simulator and the title file selected, waits for the start's

@@ -1,10 +1,9 @@
 // The port page inside the main window on the offscreen platform: the start sequence's port steps, the
 // controls bound to the page's handlers, and the port state kept over the window's end.
 
-#include "support/fenetre_env.h"
 #include "app/dossier_donnees.h"
-#include "core/fonctions.h"
 #include "app/widgets/todlpluginrds.h"
+#include "core/fonctions.h"
 #include "machine_ports.h"
 #include "serial/ecomport.h"
 #include "serial/portpage.h"
@@ -13,6 +12,7 @@
 #include "serial/widgets/tcomcombobox.h"
 #include "serial/widgets/tcomled.h"
 #include "support/click.h"
+#include "support/fenetre_env.h"
 #include "support/wait.h"
 #include "ui/titre_programme.h"
 #include "ui/widgets/pageintitule.h"
@@ -42,9 +42,7 @@ protected:
         QDir().mkpath(QFile::decodeName(DossierDonnees));
         enc = &machine.addEncoder("ttyV0");
     }
-    void TearDown() override {
-        fenetre.reset();
-    }
+    void TearDown() override { fenetre.reset(); }
     FichierIni settings() const { return FichierIni(CheminReglages(DossierDonnees, CheminExecutable())); }
     void store(const QByteArray& content) {
         QFile f(QFile::decodeName(settings().Chemin()));

@@ -2,8 +2,8 @@
 // A fake machine for the port list: an empty /sys/class/tty and a /dev holding links to encoder simulators,
 // made the program's port list roots through ONDALINE_SYS_TTY_ROOT and ONDALINE_DEV_ROOT.
 
-#include "support/env_guard.h"
 #include "simulator/encodersimulator.h"
+#include "support/env_guard.h"
 
 #include <QDir>
 #include <QTemporaryDir>

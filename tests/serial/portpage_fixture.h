@@ -3,12 +3,12 @@
 // folder, the real send queue showing its answers on the page, and encoder simulators listed as the
 // machine's ports. The title flow is a recorder: every command queued and every title refresh is logged.
 
-#include "core/desinstallation.h"
 #include "core/apperror.h"
+#include "core/desinstallation.h"
 #include "core/fichierini.h"
 #include "machine_ports.h"
-#include "serial/sendqueue.h"
 #include "serial/portpage.h"
+#include "serial/sendqueue.h"
 #include "support/wait.h"
 
 #include <QFile>

@@ -119,8 +119,8 @@ TEST_F(PortPageOpen, SwitchingTheResponseWaitOffAndOn) {
     EXPECT_FALSE(page->Requete_Demander);
     EXPECT_EQ(page->Reponse, "");
     EXPECT_EQ(page->Com_PS, (EtatLibelle{"(ind\xE9"
-                                        "fini)",
-                                        false, true}));
+                                         "fini)",
+                                         false, true}));
     EXPECT_EQ(ini.LireTexte("COM", "D\xE9lai OFF"), "1");
     EXPECT_EQ(log, QByteArrayList{"titrage Etat=1"}); // no status query while answers are not awaited
     page->Com_Text_LabelClick();

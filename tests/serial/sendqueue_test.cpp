@@ -1,5 +1,5 @@
-#include "core/desinstallation.h"
 #include "core/apperror.h"
+#include "core/desinstallation.h"
 #include "serial/ecomport.h"
 #include "serial/sendqueue.h"
 #include "settable_clock.h"

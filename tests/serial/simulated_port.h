@@ -1,9 +1,9 @@
 #pragma once
 // A serial port component wired to an encoder simulator over a real pseudo-terminal pair.
 
-#include "simulator/encodersimulator.h"
 #include "failing_device.h"
 #include "serial/tcomport.h"
+#include "simulator/encodersimulator.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // the application-data folder under a temporary root, no trace file, and the data folder computed the way
 // the program computes it. Declare it after the temporary folder and before the window in a fixture.
 
-#include "core/desinstallation.h"
 #include "app/dossier_donnees.h"
-#include "support/env_guard.h"
+#include "core/desinstallation.h"
 #include "core/fonctions.h"
+#include "support/env_guard.h"
 #include "ui/titre_programme.h"
 
 #include <QByteArray>

@@ -76,8 +76,8 @@ public:
     // The tray host, docked at the bottom right of the screen.
     void DemarrerTrayer() {
         trayer_.p.setProcessEnvironment(environnement());
-        trayer_.p.start("trayer", {"--edge", "bottom", "--align", "right", "--widthtype", "pixel", "--width",
-                                   "120", "--height", "24", "--SetDockType", "true"});
+        trayer_.p.start("trayer", {"--edge", "bottom", "--align", "right", "--widthtype", "pixel", "--width", "120",
+                                   "--height", "24", "--SetDockType", "true"});
         trayer_.p.waitForStarted(10000);
     }
     void ArreterTrayer() { trayer_.Arreter(); }
@@ -120,7 +120,8 @@ public:
         const QRegularExpressionMatch p = QRegularExpression("Position: (-?\\d+),(-?\\d+)").match(g);
         const QRegularExpressionMatch t = QRegularExpression("Geometry: (\\d+)x(\\d+)").match(g);
         if (!p.hasMatch() || !t.hasMatch()) return {};
-        return QPoint(p.captured(1).toInt() + t.captured(1).toInt() / 2, p.captured(2).toInt() + t.captured(2).toInt() / 2);
+        return QPoint(p.captured(1).toInt() + t.captured(1).toInt() / 2,
+                      p.captured(2).toInt() + t.captured(2).toInt() / 2);
     }
     // Whether the window of that id is mapped and viewable.
     bool Visible(const QByteArray& id) const {
@@ -128,7 +129,10 @@ public:
     }
     // The first window whose name matches the pattern exactly, "" when none.
     QByteArray Fenetre(const QString& nom) const {
-        return Outil("xdotool", {"search", "--name", "^" + QRegularExpression::escape(nom) + "$"}).split('\n').first().trimmed();
+        return Outil("xdotool", {"search", "--name", "^" + QRegularExpression::escape(nom) + "$"})
+            .split('\n')
+            .first()
+            .trimmed();
     }
     void Cliquer(QPoint position, int bouton) const {
         Outil("xdotool", {"mousemove", QString::number(position.x()), QString::number(position.y()), "click",

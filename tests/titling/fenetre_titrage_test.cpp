@@ -1,11 +1,11 @@
 // The titling steps of the main window's start on the offscreen platform: the host's title files are listed,
 // the stored titling settings restored without being written back, and the title flow runs once at the end.
 
-#include "support/fenetre_env.h"
-#include "core/desinstallation.h"
 #include "app/dossier_donnees.h"
-#include "core/fonctions.h"
 #include "app/widgets/todlpluginrds.h"
+#include "core/desinstallation.h"
+#include "core/fonctions.h"
+#include "support/fenetre_env.h"
 #include "support/files.h"
 #include "support/wait.h"
 #include "titling/widgets/pagetitrage.h"
@@ -31,9 +31,7 @@ protected:
         ASSERT_TRUE(QDir().mkpath(QFile::decodeName(DossierDonnees)));
         ASSERT_TRUE(QDir().mkpath(QFile::decodeName(root + "/config/Ondaline/profil")));
     }
-    void TearDown() override {
-        fenetre.reset();
-    }
+    void TearDown() override { fenetre.reset(); }
 
     QByteArray settingsPath() const { return CheminReglages(DossierDonnees, CheminExecutable()); }
 

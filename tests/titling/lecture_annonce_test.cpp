@@ -42,27 +42,29 @@ const QByteArray kLong(3000, 'A');
 
 INSTANTIATE_TEST_SUITE_P(
     Files, LireAnnonceTest,
-    ::testing::Values(Row{"Priority", "[diffusion]\r\ninformation=Alerte m\xE9t\xE9o\r\nprioritaire=1\r\n",
-                          "Alerte m\xE9t\xE9o", 1},
-                      Row{"Trimmed", "[diffusion]\ninformation= \t Flash \t \nprioritaire=0\n", "Flash", 0},
-                      Row{"QuotesRemoved", "[diffusion]\ninformation=\"  Flash  \"\n", "Flash", 0},
-                      Row{"NamesIgnoreCase", "[DIFFUSION]\r\nINFORMATION=Flash\r\nPrioritaire=7\r\n", "Flash", 7},
-                      Row{"HexPriority", "[diffusion]\ninformation=x\nprioritaire=0x10\n", "x", 16},
-                      Row{"WordPriority", "[diffusion]\ninformation=x\nprioritaire=oui\n", "x", 0},
-                      Row{"NoPriority", "[diffusion]\ninformation=x\n", "x", 0},
-                      Row{"OtherSection", "[autre]\ninformation=x\nprioritaire=1\n", "", 0}, Row{"Empty", "", "", 0},
-                      Row{"NotIni", "\x01\xFF garbage\n=\n[\ninformation=x\n", "", 0},
-                      Row{"CappedLikeSettings", "[diffusion]\ninformation=" + kLong + "\n", QByteArray(2047, 'A'), 0},
-                      // Files written by tools that speak UTF-8 or UTF-16 give the same Windows-1252 text.
-                      Row{"Utf8", "[diffusion]\r\ninformation=Alerte m\xC3\xA9t\xC3\xA9o \xE2\x82\xAC\r\nprioritaire=1\r\n",
-                          "Alerte m\xE9t\xE9o \x80", 1},
-                      Row{"Utf8WithMark", "\xEF\xBB\xBF[diffusion]\ninformation=Flash\nprioritaire=1\n", "Flash", 1},
-                      Row{"Utf16", utf16(u"[diffusion]\r\ninformation=Alerte m\u00E9t\u00E9o\r\nprioritaire=1\r\n"),
-                          "Alerte m\xE9t\xE9o", 1},
-                      Row{"Utf16BigEndian", utf16(u"[diffusion]\ninformation=\u0141\u00F3d\u017A\n", true),
-                          "L\xF3" "dz", 0},
-                      Row{"InvalidUtf8StaysWindows1252", "[diffusion]\ninformation=Caf\xC3\xA9 & cr\xE8me\n",
-                          "Caf\xC3\xA9 & cr\xE8me", 0}),
+    ::testing::Values(
+        Row{"Priority", "[diffusion]\r\ninformation=Alerte m\xE9t\xE9o\r\nprioritaire=1\r\n", "Alerte m\xE9t\xE9o", 1},
+        Row{"Trimmed", "[diffusion]\ninformation= \t Flash \t \nprioritaire=0\n", "Flash", 0},
+        Row{"QuotesRemoved", "[diffusion]\ninformation=\"  Flash  \"\n", "Flash", 0},
+        Row{"NamesIgnoreCase", "[DIFFUSION]\r\nINFORMATION=Flash\r\nPrioritaire=7\r\n", "Flash", 7},
+        Row{"HexPriority", "[diffusion]\ninformation=x\nprioritaire=0x10\n", "x", 16},
+        Row{"WordPriority", "[diffusion]\ninformation=x\nprioritaire=oui\n", "x", 0},
+        Row{"NoPriority", "[diffusion]\ninformation=x\n", "x", 0},
+        Row{"OtherSection", "[autre]\ninformation=x\nprioritaire=1\n", "", 0}, Row{"Empty", "", "", 0},
+        Row{"NotIni", "\x01\xFF garbage\n=\n[\ninformation=x\n", "", 0},
+        Row{"CappedLikeSettings", "[diffusion]\ninformation=" + kLong + "\n", QByteArray(2047, 'A'), 0},
+        // Files written by tools that speak UTF-8 or UTF-16 give the same Windows-1252 text.
+        Row{"Utf8", "[diffusion]\r\ninformation=Alerte m\xC3\xA9t\xC3\xA9o \xE2\x82\xAC\r\nprioritaire=1\r\n",
+            "Alerte m\xE9t\xE9o \x80", 1},
+        Row{"Utf8WithMark", "\xEF\xBB\xBF[diffusion]\ninformation=Flash\nprioritaire=1\n", "Flash", 1},
+        Row{"Utf16", utf16(u"[diffusion]\r\ninformation=Alerte m\u00E9t\u00E9o\r\nprioritaire=1\r\n"),
+            "Alerte m\xE9t\xE9o", 1},
+        Row{"Utf16BigEndian", utf16(u"[diffusion]\ninformation=\u0141\u00F3d\u017A\n", true),
+            "L\xF3"
+            "dz",
+            0},
+        Row{"InvalidUtf8StaysWindows1252", "[diffusion]\ninformation=Caf\xC3\xA9 & cr\xE8me\n",
+            "Caf\xC3\xA9 & cr\xE8me", 0}),
     testsupport::rowName<Row>);
 
 class FichierAnnonceTest : public ::testing::Test {

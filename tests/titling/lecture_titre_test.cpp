@@ -62,8 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineRow{"CrLfAcrossAChunkBoundary", longLine(4095) + "\r\nSecond", longLine(4095)},
         // Other encodings give the same Windows-1252 line.
         LineRow{"Utf8", "No\xC3\xABl \xC3\xA0 Paris\r\nSecond \xC3\xA9\r\n", "No\xEBl \xE0 Paris"},
-        LineRow{"Utf8WithMark", "\xEF\xBB\xBFNoel\r\nSecond", "Noel"},
-        LineRow{"Utf8MarkAlone", "\xEF\xBB\xBF", ""},
+        LineRow{"Utf8WithMark", "\xEF\xBB\xBFNoel\r\nSecond", "Noel"}, LineRow{"Utf8MarkAlone", "\xEF\xBB\xBF", ""},
         LineRow{"Windows1252WithUtf8OnTheNextLine", "No\xEBl\r\n\xC3\xA9", "No\xEBl"},
         LineRow{"Utf16LittleEndianCrLf", utf16(u"No\u00EBl\r\nSecond"), "No\xEBl"},
         LineRow{"Utf16BigEndianLf", utf16(u"No\u00EBl \u20AC\nSecond", true), "No\xEBl \x80"},
@@ -71,8 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Units whose bytes look like line ends in a byte-wise reading: U+0A0D, U+010A, U+1A00.
         LineRow{"Utf16UnitsHoldingLineEndBytes", utf16(u"A\u0A0DB\u010AC\u1A00D\nSecond"), "A_BCC_D"},
         LineRow{"Utf16MarkAlone", "\xFF\xFE", ""},
-        LineRow{"Utf16OddByteCountWithoutLineEnd", utf16(u"AB") + "C", "AB_"},
-        LineRow{"OneByteLineEnd", "\n", ""},
+        LineRow{"Utf16OddByteCountWithoutLineEnd", utf16(u"AB") + "C", "AB_"}, LineRow{"OneByteLineEnd", "\n", ""},
         LineRow{"OneByteEndOfFileMark", "\x1A", ""},
         LineRow{"Utf16LineEndOnAChunkBoundary", utf16(std::u16string(2047, u'x') + u"\nSecond"), longLine(2047)},
         LineRow{"Utf16LongerThanAChunk", utf16(std::u16string(5000, u'x') + u"\r\nSecond"), longLine(5000)}),

@@ -3,12 +3,12 @@
 // simulator on the other end, the real send queue, a settings file in a temporary folder and title files
 // written there.
 
-#include "core/desinstallation.h"
 #include "core/apperror.h"
+#include "core/desinstallation.h"
 #include "core/fichierini.h"
-#include "simulator/encodersimulator.h"
-#include "serial/tcomport.h"
 #include "serial/sendqueue.h"
+#include "serial/tcomport.h"
+#include "simulator/encodersimulator.h"
 #include "support/files.h"
 #include "support/wait.h"
 #include "titling/ttitrage.h"

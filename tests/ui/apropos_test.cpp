@@ -43,8 +43,7 @@ TEST_F(AProposTest, TextsUseTheWindowFontInPointsAndTheProgramsPathAndTitle) {
 
 TEST_F(AProposTest, TheCopyButtonPutsTwoLinesSeparatedByACarriageReturn) {
     page.Synchronisation_BoutonClick();
-    EXPECT_EQ(QApplication::clipboard()->text(),
-              QString("[Options]\rPlugin=\"/opt/Mon Dossier/ondaline-plugin-rds\""));
+    EXPECT_EQ(QApplication::clipboard()->text(), QString("[Options]\rPlugin=\"/opt/Mon Dossier/ondaline-plugin-rds\""));
     EXPECT_EQ(informations, QStringList{QString::fromUtf8("\nLe contenu a été copié dans le presse-papiers.")});
 }
 

@@ -1,7 +1,7 @@
 // Tab headers painted on offscreen images, and the page control that uses them.
 
-#include "ui/widgets/drawntabwidget.h"
 #include "ui/widgets/couleur_fenetre.h"
+#include "ui/widgets/drawntabwidget.h"
 
 #include <QFontMetrics>
 #include <QImage>

@@ -9,8 +9,9 @@ TEST(Legende, DoubledAmpersandsShowOnceAndMnemonicMarksVanish) {
         const char* caption;
         const char* shown;
     };
-    const Row rows[] = {{"ROCK && ROLL", "ROCK & ROLL"}, {"A&&&&B", "A&&B"}, {"&Quitter", "Quitter"},
-                        {"fin&", "fin"},                  {"", ""},          {"\xC9t\xE9", "\xC3\x89t\xC3\xA9"}};
+    const Row rows[] = {
+        {"ROCK && ROLL", "ROCK & ROLL"},   {"A&&&&B", "A&&B"}, {"&Quitter", "Quitter"}, {"fin&", "fin"}, {"", ""},
+        {"\xC9t\xE9", "\xC3\x89t\xC3\xA9"}};
     for (const Row& r : rows)
         EXPECT_EQ(LegendeAffichee(r.caption), QString::fromUtf8(r.shown)) << r.caption;
 }

@@ -28,7 +28,8 @@ QByteArrayList textes(const THTMLElementStack& runs) {
 }
 
 TEST(MarkupTest, TagsAndAttributesGiveStyledRuns) {
-    const THTMLElementStack runs = ParseMarkup("<font face=\"Tahoma\" size=\"10\">un <b>gras</b> <I>it</i><u>s</u></font>x");
+    const THTMLElementStack runs =
+        ParseMarkup("<font face=\"Tahoma\" size=\"10\">un <b>gras</b> <I>it</i><u>s</u></font>x");
     ASSERT_EQ(textes(runs), (QByteArrayList{"un ", "gras", " ", "it", "s", "x"}));
     EXPECT_EQ(runs[0].FontName, "Tahoma");
     EXPECT_EQ(runs[0].FontSize, 10);
@@ -47,9 +48,9 @@ TEST(MarkupTest, MalformedMarkupIsIgnoredPieceByPiece) {
         QByteArrayList runs;
     };
     const Case cases[] = {
-        {"abc <b def", {"abc "}},           // "<" without ">" ends the text
-        {"a<b>", {"a", ""}},                 // a final tag leaves an empty run
-        {"a<blink>b", {"a", "b"}},           // unknown tag
+        {"abc <b def", {"abc "}},  // "<" without ">" ends the text
+        {"a<b>", {"a", ""}},       // a final tag leaves an empty run
+        {"a<blink>b", {"a", "b"}}, // unknown tag
         {"", {""}},
     };
     for (const Case& c : cases)
@@ -71,9 +72,15 @@ TEST(MarkupTest, ColoursByHexOrNameAndBadValuesKeepThePreviousColour) {
         quint32 couleur;
     };
     const Case cases[] = {
-        {"#FF0000", true, 0x0000FF},  {"#0080C0", true, 0xC08000}, {"blue", true, 0xFF0000},
-        {"BtnFace", true, 0xFF00000F}, {"moneygreen", true, 0xC0DCC0}, {"none", true, 0x1FFFFFFF},
-        {"bleu", false, 7},           {"#", false, 7},             {"123456", false, 7},
+        {"#FF0000", true, 0x0000FF},
+        {"#0080C0", true, 0xC08000},
+        {"blue", true, 0xFF0000},
+        {"BtnFace", true, 0xFF00000F},
+        {"moneygreen", true, 0xC0DCC0},
+        {"none", true, 0x1FFFFFFF},
+        {"bleu", false, 7},
+        {"#", false, 7},
+        {"123456", false, 7},
     };
     for (const Case& c : cases) {
         quint32 couleur = 7;
@@ -99,8 +106,7 @@ TEST(MarkupTest, LineBreaksAndWrapping) {
     // A word after a final break stands on its own line.
     EXPECT_EQ(disposer("un deux<br>fin", 200), (QList<Morceau>{{0, "un deux", 5, 5}, {1, "fin", 5, 21}}));
     // A run longer than the line breaks after its last blank that fits: line width 100 - 5 = 95.
-    EXPECT_EQ(disposer("aaaa bbbb cccc dddd", 100),
-              (QList<Morceau>{{0, "aaaa bbbb cccc ", 5, 5}, {0, "dddd", 5, 21}}));
+    EXPECT_EQ(disposer("aaaa bbbb cccc dddd", 100), (QList<Morceau>{{0, "aaaa bbbb cccc ", 5, 5}, {0, "dddd", 5, 21}}));
     // Runs of one line follow each other; a bold run is wider.
     EXPECT_EQ(disposer("ab<b>cd</b>ef", 200), (QList<Morceau>{{0, "ab", 5, 5}, {1, "cd", 17, 5}, {2, "ef", 41, 5}}));
 }

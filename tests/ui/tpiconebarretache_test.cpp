@@ -127,11 +127,10 @@ TEST_F(PiconeTest, TooltipIsCutTo127Characters) {
 
 TEST_F(PiconeTest, ClicksShowTheApplicationAndOpenTheMenuAsTheSwitchesSay) {
     QList<Qt::MouseButton> enfonces;
-    QObject::connect(&picone, &TPiconeBarreTache::OnMouseDown,
-                     [&](Qt::MouseButton b, QPoint p) {
-                         enfonces << b;
-                         EXPECT_EQ(p, zone.curseur);
-                     });
+    QObject::connect(&picone, &TPiconeBarreTache::OnMouseDown, [&](Qt::MouseButton b, QPoint p) {
+        enfonces << b;
+        EXPECT_EQ(p, zone.curseur);
+    });
     // No menu assigned: a right click opens nothing, the event still fires.
     picone.RappelZone(TPiconeBarreTache::DroitEnfonce);
     EXPECT_TRUE(zone.menus.isEmpty());

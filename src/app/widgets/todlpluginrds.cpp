@@ -1,10 +1,10 @@
 #include "app/widgets/todlpluginrds.h"
 
-#include "core/cp1252.h"
+#include "app/widgets/desinstaller.h"
 #include "core/apperror.h"
+#include "core/cp1252.h"
 #include "core/texte.h"
 #include "core/trace.h"
-#include "app/widgets/desinstaller.h"
 #include "serial/portpage.h"
 #include "serial/widgets/pagejournal.h"
 #include "serial/widgets/pageparametrage.h"
@@ -14,11 +14,11 @@
 #include "titling/widgets/pagetitrage.h"
 #include "ui/titre_programme.h"
 #include "ui/widgets/apropos.h"
-#include "ui/widgets/drawntabwidget.h"
 #include "ui/widgets/couleur_fenetre.h"
+#include "ui/widgets/drawntabwidget.h"
 #include "ui/widgets/fenetrepicone.h"
-#include "ui/widgets/zonesystemtray.h"
 #include "ui/widgets/pageintitule.h"
+#include "ui/widgets/zonesystemtray.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -285,4 +285,3 @@ void TODLPluginRDS::WMWindowPosChanged() {
 void TODLPluginRDS::ClasseurRDSChange() {
     general_.ClasseurRDSChange(Classeur->currentIndex(), ClasseurRDS->currentIndex());
 }
-

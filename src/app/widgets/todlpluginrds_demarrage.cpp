@@ -3,18 +3,18 @@
 
 #include "app/widgets/todlpluginrds.h"
 
-#include "core/cp1252.h"
 #include "app/dossier_donnees.h"
 #include "app/enregistrement.h"
 #include "app/installation.h"
 #include "core/apperror.h"
+#include "core/cp1252.h"
 #include "core/fonctions.h"
 #include "core/texte.h"
 #include "core/trace.h"
 #include "serial/portpage.h"
 #include "ui/titre_programme.h"
-#include "ui/widgets/drawntabwidget.h"
 #include "ui/widgets/apropos.h"
+#include "ui/widgets/drawntabwidget.h"
 #include "ui/widgets/pageintitule.h"
 
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #include "serial/widgets/pageparametrage.h"
 
-#include "core/cp1252.h"
 #include "core/apperror.h"
+#include "core/cp1252.h"
 #include "core/texte.h"
 #include "serial/portpage.h"
 #include "serial/widgets/etiquettecliquable.h"

@@ -1,7 +1,7 @@
 // The port page's bindings: the user's actions go to the page's handlers, the page's state comes back here.
 
-#include "core/cp1252.h"
 #include "core/apperror.h"
+#include "core/cp1252.h"
 #include "core/texte.h"
 #include "serial/portpage.h"
 #include "serial/widgets/etiquettecliquable.h"

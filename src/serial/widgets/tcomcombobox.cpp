@@ -1,7 +1,7 @@
 #include "serial/widgets/tcomcombobox.h"
 
-#include "core/cp1252.h"
 #include "core/apperror.h"
+#include "core/cp1252.h"
 
 #include <QSignalBlocker>
 

@@ -1,7 +1,7 @@
 #include "titling/widgets/pagetitrage.h"
 
-#include "core/cp1252.h"
 #include "core/apperror.h"
+#include "core/cp1252.h"
 #include "titling/ttitrage.h"
 #include "titling/widgets/filtres_fichiers.h"
 #include "ui/widgets/legende.h"

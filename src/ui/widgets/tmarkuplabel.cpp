@@ -40,13 +40,21 @@ QFont TMarkupLabel::Police(const THTMLElement& run) {
 QColor TMarkupLabel::Couleur(quint32 valeur) const {
     if ((valeur & systeme) == systeme) {
         switch (valeur & 0xFF) {
-        case 5: case 15: return palette().color(QPalette::Window);
-        case 13: return palette().color(QPalette::Highlight);
-        case 14: return palette().color(QPalette::HighlightedText);
-        case 17: return palette().color(QPalette::Disabled, QPalette::Text);
-        case 24: return palette().color(QPalette::ToolTipBase);
-        case 26: return palette().color(QPalette::Link);
-        default: return palette().color(QPalette::WindowText);
+        case 5:
+        case 15:
+            return palette().color(QPalette::Window);
+        case 13:
+            return palette().color(QPalette::Highlight);
+        case 14:
+            return palette().color(QPalette::HighlightedText);
+        case 17:
+            return palette().color(QPalette::Disabled, QPalette::Text);
+        case 24:
+            return palette().color(QPalette::ToolTipBase);
+        case 26:
+            return palette().color(QPalette::Link);
+        default:
+            return palette().color(QPalette::WindowText);
         }
     }
     if (valeur > 0xFFFFFF) return palette().color(QPalette::WindowText); // clNone, clDefault

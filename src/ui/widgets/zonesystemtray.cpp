@@ -9,9 +9,8 @@
 
 ZoneSystemTray::ZoneSystemTray(TPiconeBarreTache& picone, const TImageList& images, QMenu* menu, QObject* parent)
     : QObject(parent), picone_(picone), images_(images), menu_(menu) {
-    connect(&icone_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason raison) {
-        guarded([&] { activee(raison); });
-    });
+    connect(&icone_, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason raison) { guarded([&] { activee(raison); }); });
     connect(&icone_, &QSystemTrayIcon::messageClicked, this,
             [this] { guarded([this] { picone_.RappelZone(TPiconeBarreTache::BulleCliquee); }); });
 }
@@ -19,11 +18,20 @@ ZoneSystemTray::ZoneSystemTray(TPiconeBarreTache& picone, const TImageList& imag
 // The notification area reports a press of a button; release and movement are not reported.
 void ZoneSystemTray::activee(QSystemTrayIcon::ActivationReason raison) {
     switch (raison) {
-    case QSystemTrayIcon::Trigger: picone_.RappelZone(TPiconeBarreTache::GaucheEnfonce); break;
-    case QSystemTrayIcon::DoubleClick: picone_.RappelZone(TPiconeBarreTache::GaucheDoubleClic); break;
-    case QSystemTrayIcon::Context: picone_.RappelZone(TPiconeBarreTache::DroitEnfonce); break;
-    case QSystemTrayIcon::MiddleClick: picone_.RappelZone(TPiconeBarreTache::MilieuEnfonce); break;
-    default: break;
+    case QSystemTrayIcon::Trigger:
+        picone_.RappelZone(TPiconeBarreTache::GaucheEnfonce);
+        break;
+    case QSystemTrayIcon::DoubleClick:
+        picone_.RappelZone(TPiconeBarreTache::GaucheDoubleClic);
+        break;
+    case QSystemTrayIcon::Context:
+        picone_.RappelZone(TPiconeBarreTache::DroitEnfonce);
+        break;
+    case QSystemTrayIcon::MiddleClick:
+        picone_.RappelZone(TPiconeBarreTache::MilieuEnfonce);
+        break;
+    default:
+        break;
     }
 }
 
