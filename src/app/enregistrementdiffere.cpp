@@ -3,6 +3,7 @@
 #include "core/apperror.h"
 #include "core/desinstallation.h"
 #include "core/fichierini.h"
+#include "core/settings_table.h"
 #include "titling/tamorcage.h"
 #include "titling/tannonce.h"
 #include "titling/tevenement.h"
@@ -24,12 +25,11 @@ void EnregistrementDiffere::Commandes_MemoChange() {
 void EnregistrementDiffere::HorlogeEnregistrementTimer() {
     HorlogeEnregistrement.stop();
     if (DesinstallationEnCours) return;
-    const QByteArray evenement = "Ev\xE9nement";
-    EnregistrerControle(reglages_, "Commandes", "Ligne", amorcage_.Commandes_Memo);
-    EnregistrerControle(reglages_, evenement, "Ligne ouverture", evenement_.Evenement_Ouverture);
-    EnregistrerControle(reglages_, evenement, "Ligne fermeture", evenement_.Evenement_Fermeture);
-    EnregistrerControle(reglages_, "Annonce", "Ouverture", annonce_.AnnonceOuverture);
-    EnregistrerControle(reglages_, "Annonce", "Fermeture", annonce_.AnnonceFermeture);
+    settings::write(reglages_, settings::BatchCommands, amorcage_.Commandes_Memo);
+    settings::write(reglages_, settings::OpeningCommands, evenement_.Evenement_Ouverture);
+    settings::write(reglages_, settings::ClosingCommands, evenement_.Evenement_Fermeture);
+    settings::write(reglages_, settings::AnnouncementStart, annonce_.AnnonceOuverture);
+    settings::write(reglages_, settings::AnnouncementStop, annonce_.AnnonceFermeture);
     emit enregistre();
 }
 

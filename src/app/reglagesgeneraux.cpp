@@ -1,13 +1,12 @@
 #include "app/reglagesgeneraux.h"
 
 #include "core/desinstallation.h"
+#include "core/settings_table.h"
 #include "ui/onglets.h"
 
 #include <algorithm>
 
 namespace {
-
-const QByteArray general = "G\xE9n\xE9ral";
 
 int limiter(int valeur, int ecran, int minimum, int maximum) {
     return std::clamp(std::min(valeur, ecran), minimum, std::max(minimum, maximum));
@@ -16,29 +15,29 @@ int limiter(int valeur, int ecran, int minimum, int maximum) {
 } // namespace
 
 QRect RestaurerGeometrie(const FichierIni& fichier, QSize ecran, QSize actuelle, const LimitesTaille& limites) {
-    const int largeur = limiter(fichier.LireEntier(general, "Largeur", actuelle.width()), ecran.width(),
+    const int largeur = limiter(settings::read(fichier, settings::WindowWidth, actuelle.width()), ecran.width(),
                                 limites.minimum.width(), limites.maximum.width());
-    const int hauteur = limiter(fichier.LireEntier(general, "Hauteur", actuelle.height()), ecran.height(),
+    const int hauteur = limiter(settings::read(fichier, settings::WindowHeight, actuelle.height()), ecran.height(),
                                 limites.minimum.height(), limites.maximum.height());
-    const int gauche = fichier.LireEntier(general, "Gauche", (ecran.width() - largeur) / 2);
-    const int haut = fichier.LireEntier(general, "Haut", (ecran.height() - hauteur) / 2);
+    const int gauche = settings::read(fichier, settings::WindowLeft, (ecran.width() - largeur) / 2);
+    const int haut = settings::read(fichier, settings::WindowTop, (ecran.height() - hauteur) / 2);
     return QRect(gauche, haut, largeur, hauteur);
 }
 
 int RestaurerOnglet(const FichierIni& fichier, const QList<bool>& ongletVisible) {
-    return PageVisibleSuivante(ongletVisible, fichier.LireEntier(general, "Onglet", 0));
+    return PageVisibleSuivante(ongletVisible, settings::read(fichier, settings::OuterPage));
 }
 
 int RestaurerOngletRDS(const FichierIni& fichier, const QList<bool>& ongletVisible) {
-    return PageVisibleSuivante(ongletVisible, fichier.LireEntier(general, "Onglet RDS", 0));
+    return PageVisibleSuivante(ongletVisible, settings::read(fichier, settings::InnerPage));
 }
 
 void ReglagesGeneraux::WMWindowPosChanged(const QRect& geometrie) {
     if (drapeaux_.DemarrageEnCours || DesinstallationEnCours) return;
-    fichier_.EcrireEntiers(general, {{"Largeur", geometrie.width()},
-                                     {"Hauteur", geometrie.height()},
-                                     {"Haut", geometrie.top()},
-                                     {"Gauche", geometrie.left()}});
+    settings::write(fichier_, {{settings::WindowWidth, geometrie.width()},
+                               {settings::WindowHeight, geometrie.height()},
+                               {settings::WindowTop, geometrie.top()},
+                               {settings::WindowLeft, geometrie.left()}});
 }
 
 void ReglagesGeneraux::ClasseurRDSChange(int onglet, int ongletRDS) {
@@ -54,5 +53,5 @@ void ReglagesGeneraux::FormClose(int onglet, int ongletRDS) noexcept {
 }
 
 void ReglagesGeneraux::EcrireOnglets(int onglet, int ongletRDS) {
-    fichier_.EcrireEntiers(general, {{"Onglet", onglet}, {"Onglet RDS", ongletRDS}});
+    settings::write(fichier_, {{settings::OuterPage, onglet}, {settings::InnerPage, ongletRDS}});
 }

@@ -1,7 +1,9 @@
 #include "serial/portpage.h"
 
+#include "core/captions.h"
 #include "core/desinstallation.h"
 #include "core/fichierini.h"
+#include "core/settings_table.h"
 #include "core/texte.h"
 #include "serial/ecomport.h"
 #include "serial/tcomport.h"
@@ -12,8 +14,7 @@
 
 namespace {
 
-const QByteArray kIndefini = "(ind\xE9"
-                             "fini) ";
+const QByteArray kIndefini = QByteArray(captions::Undefined) + ' ';
 
 EtatLibelle italique(const QByteArray& caption) {
     return {caption, false, true};
@@ -111,7 +112,7 @@ void PortPage::ComPort1AfterOpen() {
     Silence.Reinitialiser();
     journaliser((port_->Connected() ? "Port ouvert : " : "Port ferm\xE9 : ") + port_->Port());
     // A loss the user did not ask for keeps the user's wish: the link stays "open" in the settings.
-    if (!Reconnexion.EnCours()) reglages_.EcrireBooleen("COM", "Etat", port_->Connected());
+    if (!Reconnexion.EnCours()) settings::write(reglages_, settings::PortOpen, port_->Connected());
     if (liens_.ActualiserTitrage) liens_.ActualiserTitrage();
     emit changed();
 }
@@ -161,8 +162,7 @@ void PortPage::Com_Delai_DesactiverClick() {
     Com_PortChange(PortChangeSender::None);
     if (Com_Delai_Desactiver) {
         Reponse.clear();
-        Com_PS = italique("(ind\xE9"
-                          "fini)");
+        Com_PS = italique(captions::Undefined);
     }
     emit changed();
 }

@@ -6,6 +6,7 @@
 // Texts are Windows-1252; label captions are in label form (every "&" of outside text doubled). Every
 // handler emits changed() when it is done, so that the widget shows the new state.
 
+#include "core/settings_table.h"
 #include "serial/builtinencoder.h"
 #include "serial/comsettinglist.h"
 #include "serial/linkindicator.h"
@@ -57,7 +58,7 @@ public:
     // Controls. Lists and indicator carry their own state; the rest is plain state shown by the widget.
     ComSettingList Com_Port, Com_Bps, Com_Bits, Com_Parite, Com_BitArret, Com_Flux;
     LinkIndicator Com_Led;
-    QByteArray Com_Commande = "PS_TEXT";
+    QByteArray Com_Commande = settings::CommandTemplate.defaultText();
     QByteArray Com_Etat;
     QByteArray Com_Erreur;
     QByteArray Com_Erreur_Aide; // tooltip of Com_Erreur: how to fix the last error, when we know
@@ -128,7 +129,7 @@ signals:
 private:
     void initialiserListes();
     void enregistrerReglages();
-    void restaurerListe(ComSettingList& liste, const QByteArray& cle, const QByteArray& defaut);
+    void restaurerListe(ComSettingList& liste, const settings::TextSetting& cle);
     EtatLibelle* label(AnswerTarget target);
     void lierLiaison();
     void actualiserEtat();

@@ -3,6 +3,7 @@
 
 #include "core/desinstallation.h"
 #include "core/fichierini.h"
+#include "core/settings_table.h"
 #include "core/texte.h"
 #include "serial/journalechanges.h"
 #include "serial/ligne_journal.h"
@@ -114,7 +115,7 @@ bool PortPage::arreterReconnexion(bool ouvrirPortChoisi) {
     Reconnexion.Arreter();
     journaliser("Reconnexion abandonn\xE9"
                 "e");
-    if (!DesinstallationEnCours) reglages_.EcrireBooleen("COM", "Etat", false);
+    if (!DesinstallationEnCours) settings::write(reglages_, settings::PortOpen, false);
     Com_LedChange();
     if (ouvrirPortChoisi && port_) port_->Open();
     return true;

@@ -1,37 +1,42 @@
 // The port page's settings: restored by the start sequence, saved by Com_PortChange.
 
-#include "core/fichierini.h"
+#include "core/settings_table.h"
 #include "core/texte.h"
 #include "serial/portpage.h"
 #include "serial/tcomport.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
-const QByteArray kCom = "COM";
+// The lists after the port name, each with its key, in the order they are restored and saved.
+std::array<std::pair<ComSettingList*, settings::TextSetting>, 5> listesParametres(PortPage& page) {
+    return {{{&page.Com_Bps, settings::BaudRate},
+             {&page.Com_Bits, settings::DataBits},
+             {&page.Com_Parite, settings::Parity},
+             {&page.Com_BitArret, settings::StopBits},
+             {&page.Com_Flux, settings::FlowControl}}};
+}
 
 } // namespace
 
 void PortPage::RestaurerReglages() {
     Com_Bps.DeleteItem(0); // "Custom": the settings offer only the listed rates
-    restaurerListe(Com_Port, "Port", "COM1");
-    restaurerListe(Com_Bps, "Vitesse", "9600");
-    restaurerListe(Com_Bits, "Bits", "8");
-    restaurerListe(Com_Parite, "Parit\xE9", "Aucune");
-    restaurerListe(Com_BitArret, "Bits d'arr\xEAt", "1");
-    restaurerListe(Com_Flux, "Contr\xF4le flux", "Personnalis\xE9");
-    Com_Retard_Position = std::clamp(reglages_.LireEntier(kCom, "Retard", 0), RetardMin, RetardMax);
-    Com_Delai_Position = std::clamp(reglages_.LireEntier(kCom, "D\xE9lai", 100), DelaiMin, DelaiMax);
-    Com_Delai_Desactiver = reglages_.LireBooleen(kCom, "D\xE9lai OFF", false);
+    restaurerListe(Com_Port, settings::PortName);
+    for (const auto& [liste, cle] : listesParametres(*this))
+        restaurerListe(*liste, cle);
+    Com_Retard_Position = std::clamp(settings::read(reglages_, settings::SendDelay), RetardMin, RetardMax);
+    Com_Delai_Position = std::clamp(settings::read(reglages_, settings::ResponseTimeout), DelaiMin, DelaiMax);
+    Com_Delai_Desactiver = settings::read(reglages_, settings::ResponseWaitOff);
     emit changed();
 }
 
 // A stored value that the list lacks selects the first entry, unless that is the built-in simulator: the
 // simulator is used only when chosen. With no other entry nothing is selected and the port name is empty.
-void PortPage::restaurerListe(ComSettingList& liste, const QByteArray& cle, const QByteArray& defaut) {
+void PortPage::restaurerListe(ComSettingList& liste, const settings::TextSetting& cle) {
     if (liste.Items().isEmpty()) return;
-    int index = liste.IndexOfNoCase(reglages_.LireTexte(kCom, cle, defaut));
+    int index = liste.IndexOfNoCase(settings::read(reglages_, cle));
     if (index < 0 && !BuiltInEncoder::IsEntry(liste.Items().first())) index = 0;
     liste.SetItemIndex(index);
     TComSelect valeur;
@@ -41,17 +46,12 @@ void PortPage::restaurerListe(ComSettingList& liste, const QByteArray& cle, cons
 
 void PortPage::enregistrerReglages() {
     if (!port_) return;
-    if (Com_Port.ItemIndex() >= 0) reglages_.EcrireTexte(kCom, "Port", Com_Port.Text());
-    const std::pair<const ComSettingList*, const char*> listes[] = {{&Com_Bps, "Vitesse"},
-                                                                    {&Com_Bits, "Bits"},
-                                                                    {&Com_Parite, "Parit\xE9"},
-                                                                    {&Com_BitArret, "Bits d'arr\xEAt"},
-                                                                    {&Com_Flux, "Contr\xF4le flux"}};
+    if (Com_Port.ItemIndex() >= 0) settings::write(reglages_, settings::PortName, Com_Port.Text());
     // The values come from the port, not from the lists: an exchange changes the flow control.
-    for (const auto& [liste, cle] : listes)
-        if (liste->ItemIndex() >= 0) reglages_.EcrireTexte(kCom, cle, PortValueText(*port_, liste->ComProperty()));
-    reglages_.EcrireEntier(kCom, "Retard", Com_Retard_Position);
-    reglages_.EcrireEntier(kCom, "D\xE9lai", Com_Delai_Position);
-    reglages_.EcrireTexte("Flux", "Nom", texte::trimmed(liens_.NomFlux ? liens_.NomFlux() : QByteArray()));
-    reglages_.EcrireBooleen(kCom, "D\xE9lai OFF", Com_Delai_Desactiver);
+    for (const auto& [liste, cle] : listesParametres(*this))
+        if (liste->ItemIndex() >= 0) settings::write(reglages_, cle, PortValueText(*port_, liste->ComProperty()));
+    settings::write(reglages_, settings::SendDelay, Com_Retard_Position);
+    settings::write(reglages_, settings::ResponseTimeout, Com_Delai_Position);
+    settings::write(reglages_, settings::StreamName, texte::trimmed(liens_.NomFlux ? liens_.NomFlux() : QByteArray()));
+    settings::write(reglages_, settings::ResponseWaitOff, Com_Delai_Desactiver);
 }

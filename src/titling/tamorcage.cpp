@@ -1,6 +1,7 @@
 #include "titling/tamorcage.h"
 
 #include "core/fichierini.h"
+#include "core/settings_table.h"
 #include "serial/sendqueue.h"
 #include "serial/tcomport.h"
 #include "titling/liste_commandes.h"
@@ -19,7 +20,7 @@ void TAmorcage::Commandes_MemoEdit(const QList<QByteArray>& lignes) {
 }
 
 void TAmorcage::Restaurer(const FichierIni& fichier) {
-    Commandes_Memo = fichier.LireListe("Commandes", "Ligne");
+    Commandes_Memo = settings::read(fichier, settings::BatchCommands);
     emit changed();
 }
 

@@ -3,6 +3,7 @@
 #include "core/apperror.h"
 #include "core/desinstallation.h"
 #include "core/fichierini.h"
+#include "core/settings_table.h"
 #include "core/texte.h"
 #include "core/trace.h"
 #include "platform/text_file.h"
@@ -13,8 +14,6 @@
 #include <QCoreApplication>
 
 namespace {
-
-const QByteArray kSection = "Annonce";
 
 bool prioritaire(const TAnnoncePrioritaire& annonce) {
     return annonce.prioritaire != 0;
@@ -47,9 +46,9 @@ void TAnnonce::Reinitialiser() {
 // The stored start and stop texts go into both records: the first evaluation of the run takes them from the
 // previous record, which would otherwise send empty texts for an announcement already in the file.
 void TAnnonce::Restaurer(const FichierIni& fichier) {
-    FichierAnnonce = fichier.LireTexte(kSection, "Fichier");
-    AnnonceOuverture = fichier.LireTexte(kSection, "Ouverture");
-    AnnonceFermeture = fichier.LireTexte(kSection, "Fermeture");
+    FichierAnnonce = settings::read(fichier, settings::AnnouncementFile);
+    AnnonceOuverture = settings::read(fichier, settings::AnnouncementStart);
+    AnnonceFermeture = settings::read(fichier, settings::AnnouncementStop);
     for (TAnnoncePrioritaire* annonce : {&courante_, &precedente_}) {
         annonce->ouverture = AnnonceOuverture;
         annonce->fermeture = AnnonceFermeture;
@@ -86,7 +85,7 @@ void TAnnonce::FichierAnnonce_SourceClick(const std::optional<QByteArray>& chois
         QCoreApplication::processEvents();
     }
     if (DesinstallationEnCours) return;
-    reglages_.EcrireTexte(kSection, "Fichier", FichierAnnonce);
+    settings::write(reglages_, settings::AnnouncementFile, FichierAnnonce);
     ActualiserAnnonce();
 }
 

@@ -2,17 +2,9 @@
 
 #include "core/desinstallation.h"
 #include "core/fichierini.h"
+#include "core/settings_table.h"
 #include "core/texte.h"
 #include "titling/liste_commandes.h"
-
-namespace {
-
-const QByteArray kSection = "Ev\xE9nement";
-// "\xE9" ends where the next literal starts: "\xE9" "c" is é then c, not one byte 0xE9C.
-const QByteArray kDeclencheur = "Texte d\xE9"
-                                "clencheur";
-
-} // namespace
 
 TEvenement::TEvenement(FichierIni& reglages, QObject* parent) : QObject(parent), reglages_(reglages) {
     Evenement_Led.Kind = lkGreenLight;
@@ -40,8 +32,8 @@ void TEvenement::Basculer(bool actif, const QList<QByteArray>& commandes) {
 
 void TEvenement::Evenement_TexteChange() {
     if (ChargementEnCours() || DesinstallationEnCours) return;
-    reglages_.EcrireTexte(kSection, kDeclencheur, Evenement_Texte);
-    reglages_.EcrireBooleen(kSection, "Titrer", !Evenement_PasTitrer);
+    settings::write(reglages_, settings::TriggerText, Evenement_Texte);
+    settings::write(reglages_, settings::SendTitles, !Evenement_PasTitrer);
 }
 
 void TEvenement::Evenement_OuvertureChange(const QList<QByteArray>& lignes) {
@@ -55,13 +47,13 @@ void TEvenement::Evenement_FermetureChange(const QList<QByteArray>& lignes) {
 }
 
 void TEvenement::RestaurerListes(const FichierIni& fichier) {
-    Evenement_Ouverture = fichier.LireListe(kSection, "Ligne ouverture");
-    Evenement_Fermeture = fichier.LireListe(kSection, "Ligne fermeture");
+    Evenement_Ouverture = settings::read(fichier, settings::OpeningCommands);
+    Evenement_Fermeture = settings::read(fichier, settings::ClosingCommands);
     emit changed();
 }
 
 void TEvenement::RestaurerDeclencheur(const FichierIni& fichier) {
-    Evenement_Texte = fichier.LireTexte(kSection, kDeclencheur);
-    Evenement_PasTitrer = !fichier.LireBooleen(kSection, "Titrer", true);
+    Evenement_Texte = settings::read(fichier, settings::TriggerText);
+    Evenement_PasTitrer = !settings::read(fichier, settings::SendTitles);
     emit changed();
 }

@@ -1,8 +1,10 @@
 #include "titling/ttitrage.h"
 
 #include "core/apperror.h"
+#include "core/captions.h"
 #include "core/desinstallation.h"
 #include "core/fichierini.h"
+#include "core/settings_table.h"
 #include "core/texte.h"
 #include "core/trace.h"
 #include "platform/text_file.h"
@@ -15,8 +17,7 @@
 
 namespace {
 
-const QByteArray kIndefini = "(ind\xE9"
-                             "fini)";
+const QByteArray kIndefini = captions::Undefined;
 
 bool moinsQue(const QByteArray& a, const QByteArray& b) {
     return texte::compareNoCase(a, b) < 0;
@@ -111,13 +112,12 @@ void TTitrage::Envoyer(const QByteArray& titreBrut, const QByteArray& normalise)
 
 void TTitrage::Com_CommandeChange() {
     if (ChargementEnCours() || DesinstallationEnCours) return;
-    reglages_.EcrireTexteProtege("COM", "Commande", commande_);
-    reglages_.EcrireTexte("Titrage", "Source", source_);
-    reglages_.EcrireTexteProtege("Titrage", "Prefixe", prefixe_);
-    reglages_.EcrireBooleen("Titrage", "Majuscules", options_.Majuscules);
-    reglages_.EcrireBooleen("Titrage", "Accents", options_.Accents);
-    reglages_.EcrireBooleen("Titrage", "Nettoyer", options_.Nettoyer);
-    reglages_.EcrireBooleen("Titrage", "Tronquer", options_.Tronquer);
+    settings::write(reglages_, settings::CommandTemplate, commande_);
+    settings::write(reglages_, settings::TitleSource, source_);
+    settings::write(reglages_, settings::TitlePrefix, prefixe_);
+    const bool options[] = {options_.Majuscules, options_.Accents, options_.Nettoyer, options_.Tronquer};
+    for (size_t i = 0; i < settings::TitleOptions.size(); ++i)
+        settings::write(reglages_, settings::TitleOptions[i], options[i]);
     ActualiserTitrage();
 }
 
@@ -134,18 +134,18 @@ void TTitrage::ScruterSources(const QByteArray& dossierApplication) {
 }
 
 void TTitrage::RestaurerSource(const FichierIni& fichier) {
-    const QByteArray source = fichier.LireTexte("Titrage", "Source");
+    const QByteArray source = settings::read(fichier, settings::TitleSource);
     if (!source.isEmpty()) SelectionnerSource(AjouterSource(source));
 }
 
 void TTitrage::RestaurerCommande(const FichierIni& fichier) {
-    setCommande(fichier.LireTexteProtege("COM", "Commande", "PS_TEXT"));
+    setCommande(settings::read(fichier, settings::CommandTemplate));
 }
 
 void TTitrage::RestaurerPrefixeEtOptions(const FichierIni& fichier) {
-    setPrefixe(fichier.LireTexteProtege("Titrage", "Prefixe"));
-    setOptions({fichier.LireBooleen("Titrage", "Majuscules", true), fichier.LireBooleen("Titrage", "Accents", true),
-                fichier.LireBooleen("Titrage", "Nettoyer", true), fichier.LireBooleen("Titrage", "Tronquer", true)});
+    setPrefixe(settings::read(fichier, settings::TitlePrefix));
+    setOptions({settings::read(fichier, settings::UpperCase), settings::read(fichier, settings::NoAccents),
+                settings::read(fichier, settings::CleanUp), settings::read(fichier, settings::Truncate)});
 }
 
 QByteArray TTitrage::Normaliser(const QByteArray& texte) const {

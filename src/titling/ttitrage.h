@@ -8,6 +8,8 @@
 // it through the setters, the handlers and the signals below. Texts and paths are Windows-1252 / file-system
 // bytes. Only settings writes raise (EIniWrite); callers run the handlers through guarded().
 
+#include "core/captions.h"
+#include "core/settings_table.h"
 #include "serial/nom_commande.h"
 #include "serial/sendqueue.h"
 #include "titling/tfilenotification.h"
@@ -131,8 +133,6 @@ private:
     QByteArray source_;
     QByteArray prefixe_;
     OptionsTitrage options_;
-    QByteArray commande_{"PS_TEXT"};
-    Libelle titreCourant_{"(ind\xE9"
-                          "fini)",
-                          LabelStyle::Italic};
+    QByteArray commande_{settings::CommandTemplate.defaultText()};
+    Libelle titreCourant_{captions::Undefined, LabelStyle::Italic};
 };

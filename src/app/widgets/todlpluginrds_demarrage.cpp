@@ -9,6 +9,7 @@
 #include "core/apperror.h"
 #include "core/cp1252.h"
 #include "core/fonctions.h"
+#include "core/settings_table.h"
 #include "core/texte.h"
 #include "core/trace.h"
 #include "serial/portpage.h"
@@ -156,7 +157,7 @@ void TODLPluginRDS::RestaurerReglagesControles() {
 
 // Putting the name into its box runs the box's change handler, which names the window.
 void TODLPluginRDS::RestaurerNomFlux() {
-    const QByteArray nom = Reglages.LireTexte("Flux", "Nom");
+    const QByteArray nom = settings::read(Reglages, settings::StreamName);
     // The box announces changes only; the name must be applied even when it is the box's text already.
     const bool memeTexte = pageIntitule->NomFlux() == nom;
     pageIntitule->SetNomFlux(nom);
@@ -169,7 +170,7 @@ void TODLPluginRDS::ActualiserEtatLiaison() {
 
 // Opens the serial port when it was open at the last run.
 void TODLPluginRDS::AppliquerEtatPort() {
-    ComPort1.SetConnected(Reglages.LireBooleen("COM", "Etat", false));
+    ComPort1.SetConnected(settings::read(Reglages, settings::PortOpen));
 }
 
 // Arms NotificationAnnonce on the announcement file and evaluates it once.

@@ -1,6 +1,7 @@
 #include "serial/widgets/pageparametrage.h"
 
 #include "core/apperror.h"
+#include "core/captions.h"
 #include "core/cp1252.h"
 #include "core/texte.h"
 #include "serial/portpage.h"
@@ -53,8 +54,8 @@ void colorer(QWidget* w, bool fondGris) {
 }
 
 // Captions that come from outside (answers, errors) must not widen the window.
-QLabel* petiteEtiquette(const char* nom, const char* texte, QWidget* parent) {
-    auto* l = new QLabel(u(texte), parent);
+QLabel* petiteEtiquette(const char* nom, const QString& texte, QWidget* parent) {
+    auto* l = new QLabel(texte, parent);
     l->setObjectName(nom);
     QFont f = l->font();
     f.setPixelSize(11);
@@ -148,11 +149,12 @@ void PageParametrage::creerControles() {
     Com_Delai_Desactiver_Label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     Com_Erreur_Label = cliquable("Com_Erreur_Label", "Dernière erreur :", p);
-    Com_Erreur = petiteEtiquette("Com_Erreur", "(aucune) ", p);
+    const QString indefini = cp1252::toUnicode(QByteArray(captions::Undefined) + ' ');
+    Com_Erreur = petiteEtiquette("Com_Erreur", u("(aucune) "), p);
     Com_Text_Label = cliquable("Com_Text_Label", "Titre transmis au RDS :", p);
-    Com_Text = petiteEtiquette("Com_Text", "(indéfini) ", p);
+    Com_Text = petiteEtiquette("Com_Text", indefini, p);
     Com_PS_Label = cliquable("Com_PS_Label", "Titre émis par le RDS :", p);
-    Com_PS = petiteEtiquette("Com_PS", "(indéfini) ", p);
+    Com_PS = petiteEtiquette("Com_PS", indefini, p);
 
     Requete_Label = etiquette("Requete_Label", "Requête :", p);
     Requete = new QLineEdit(p);

@@ -1,6 +1,7 @@
 #include "titling/widgets/pagetitrage.h"
 
 #include "core/apperror.h"
+#include "core/captions.h"
 #include "core/cp1252.h"
 #include "titling/ttitrage.h"
 #include "titling/widgets/filtres_fichiers.h"
@@ -86,9 +87,7 @@ void PageTitrage::CreerControles() {
     Titre_Courant->setFont(petite);
     Titre_Courant->setFixedHeight(2 * QFontMetrics(petite).lineSpacing() + 2);
     Titre_Courant->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    MontrerTitreCourant({"(ind\xE9"
-                         "fini)",
-                         LabelStyle::Italic});
+    MontrerTitreCourant({captions::Undefined, LabelStyle::Italic});
 
     auto* grille = new QGridLayout(panneau());
     grille->addWidget(Titrage_Source_Label, 0, 0, 1, 2);
