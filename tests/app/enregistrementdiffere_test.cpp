@@ -4,6 +4,7 @@
 #include "app/enregistrementdiffere.h"
 #include "core/desinstallation.h"
 #include "core/fichierini.h"
+#include "core/settings_table.h"
 #include "serial/sendqueue.h"
 #include "serial/tcomport.h"
 #include "support/files.h"
@@ -84,10 +85,11 @@ TEST_F(EnregistrementDiffereTest, AShortenedListKeepsOnlyItsLinesAndLeavesTheOth
     evenement.Evenement_Ouverture = {"x"};
     evenement.Evenement_Fermeture = {"z"};
     enregistrement.HorlogeEnregistrementTimer();
-    EXPECT_EQ(reglages.NomsCles("Ev\xE9nement"), (QByteArrayList{"Texte d\xE9"
-                                                                 "clencheur",
-                                                                 "Titrer", "Ligne ouverture 1", "Ligne fermeture 1"}));
-    EXPECT_EQ(reglages.LireListe("Ev\xE9nement", "Ligne ouverture"), QByteArrayList{"x"});
+    EXPECT_EQ(reglages.NomsCles(settings::Event), (QByteArrayList{"Texte d\xE9"
+                                                                  "clencheur",
+                                                                  "Titrer", "Ligne ouverture 1", "Ligne fermeture 1"}));
+    EXPECT_EQ(reglages.LireListe(settings::OpeningCommands.section(), settings::OpeningCommands.key()),
+              QByteArrayList{"x"});
 }
 
 TEST_F(EnregistrementDiffereTest, TheFlushWritesAPendingSaveAtOnceAndNothingWhenNoneIsPending) {
@@ -127,7 +129,7 @@ TEST_F(EnregistrementDiffereTest, BlankAndWhitespaceOnlyLinesAreLeftOutAndTheRes
                                  : QByteArray("CMD=") + QByteArray::number(i).rightJustified(4, '0'));
     amorcage.Commandes_Memo = lignes;
     enregistrement.HorlogeEnregistrementTimer();
-    const QByteArrayList relues = reglages.LireListe("Commandes", "Ligne");
+    const QByteArrayList relues = reglages.LireListe(settings::BatchCommands.section(), settings::BatchCommands.key());
     EXPECT_EQ(relues.size(), 66);
     EXPECT_EQ(relues.front(), "CMD=0001");
     EXPECT_EQ(relues.back(), "CMD=0098");

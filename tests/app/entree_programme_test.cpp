@@ -4,6 +4,7 @@
 
 #include "app/dossier_donnees.h"
 #include "core/fichierini.h"
+#include "core/settings_table.h"
 #include "support/program_env.h"
 #include "support/wait.h"
 
@@ -20,7 +21,7 @@
 
 namespace {
 
-const QByteArray general = "G\xE9n\xE9ral";
+const QByteArray general = settings::General;
 constexpr int deadlineMs = 20000;
 
 struct Lancement {
@@ -94,8 +95,8 @@ protected:
         return QFile::encodeName(dir.filePath("config")) + "/Ondaline Plugin RDS/" + CodeInstallation(DossierDe(exe)) +
                "/" + NomSansExtension(exe) + ".ini";
     }
-    int stored(const QByteArray& key, const QString& programme = ONDALINE_PROGRAM) const {
-        return FichierIni(settingsPath(programme)).LireEntier(general, key, -999);
+    int stored(const settings::IntegerSetting& key, const QString& programme = ONDALINE_PROGRAM) const {
+        return settings::read(FichierIni(settingsPath(programme)), key, -999);
     }
 
     QString copyOfProgram() {
@@ -117,8 +118,9 @@ TEST_F(EntreeProgrammeTest, SecondStartHandsItsRequestToTheRunningInstanceAndEnd
     // Shown centred with its design size, and that geometry written once the start was over.
     EXPECT_TRUE(testsupport::waitUntil(
         [&] {
-            return stored("Largeur") == 488 && stored("Hauteur") == 485 &&
-                   stored("Gauche") == (ecran.width() - 488) / 2 && stored("Haut") == (ecran.height() - 485) / 2;
+            return stored(settings::WindowWidth) == 488 && stored(settings::WindowHeight) == 485 &&
+                   stored(settings::WindowLeft) == (ecran.width() - 488) / 2 &&
+                   stored(settings::WindowTop) == (ecran.height() - 485) / 2;
         },
         deadlineMs));
 
@@ -155,20 +157,21 @@ TEST_F(EntreeProgrammeTest, SecondStartHandsItsRequestToTheRunningInstanceAndEnd
 TEST_F(EntreeProgrammeTest, StoredGeometryIsRestoredClampedAndPagesAreNotRewrittenAtStart) {
     ASSERT_TRUE(QDir().mkpath(QFile::decodeName(DossierDe(settingsPath()))));
     FichierIni reglages(settingsPath());
-    reglages.EcrireEntier(general, "Largeur", 100000);
-    reglages.EcrireEntier(general, "Hauteur", -40);
-    reglages.EcrireEntier(general, "Gauche", 12);
-    reglages.EcrireEntier(general, "Haut", 34);
-    reglages.EcrireEntier(general, "Onglet RDS", 9);
-    reglages.EcrireTexte(general, "Onglet", "trois");
+    reglages.EcrireEntier(general, settings::WindowWidth.key(), 100000);
+    reglages.EcrireEntier(general, settings::WindowHeight.key(), -40);
+    reglages.EcrireEntier(general, settings::WindowLeft.key(), 12);
+    reglages.EcrireEntier(general, settings::WindowTop.key(), 34);
+    reglages.EcrireEntier(general, settings::InnerPage.key(), 9);
+    reglages.EcrireTexte(general, settings::OuterPage.key(), "trois");
 
     Lancement& l = instance();
     EXPECT_TRUE(testsupport::waitUntil(
-        [&] { return stored("Largeur") == screen(l).width() && stored("Hauteur") == 485; }, deadlineMs));
-    EXPECT_EQ(stored("Gauche"), 12);
-    EXPECT_EQ(stored("Haut"), 34);
-    EXPECT_EQ(stored("Onglet RDS"), 9);
-    EXPECT_EQ(FichierIni(settingsPath()).LireTexte(general, "Onglet"), "trois");
+        [&] { return stored(settings::WindowWidth) == screen(l).width() && stored(settings::WindowHeight) == 485; },
+        deadlineMs));
+    EXPECT_EQ(stored(settings::WindowLeft), 12);
+    EXPECT_EQ(stored(settings::WindowTop), 34);
+    EXPECT_EQ(stored(settings::InnerPage), 9);
+    EXPECT_EQ(FichierIni(settingsPath()).LireTexte(general, settings::OuterPage.key()), "trois");
 }
 
 TEST_F(EntreeProgrammeTest, CopyInAnotherFolderRunsAsItsOwnInstance) {
@@ -177,7 +180,7 @@ TEST_F(EntreeProgrammeTest, CopyInAnotherFolderRunsAsItsOwnInstance) {
     Lancement& copie = instance(copy);
     EXPECT_EQ(original.count("handoff OK"), 0);
     EXPECT_NE(settingsPath(copy), settingsPath());
-    EXPECT_TRUE(testsupport::waitUntil([&] { return stored("Largeur", copy) == 488; }, deadlineMs));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return stored(settings::WindowWidth, copy) == 488; }, deadlineMs));
 
     // Starting either again reaches its own running instance.
     ASSERT_TRUE(lancer({}, copy).endsWithZero());

@@ -3,6 +3,7 @@
 
 #include "app/widgets/todlpluginrds.h"
 #include "core/fichierini.h"
+#include "core/settings_table.h"
 #include "serial/ecomport.h"
 #include "serial/machine_ports.h"
 #include "serial/portpage.h"
@@ -44,7 +45,7 @@ TEST(FenetreChargementTest, AFailureWhileApplyingSettingsLeavesNoLoadingMarkBehi
     fenetre.ComPort1.SetPort(machine.path("ttyV0"));
     fenetre.pagePort->Com_LedClick();
     ASSERT_TRUE(fenetre.ComPort1.Connected());
-    EXPECT_EQ(FichierIni(fenv.settingsPath()).LireTexte("COM", "Etat"), "1");
+    EXPECT_EQ(FichierIni(fenv.settingsPath()).LireTexte(settings::PortOpen.section(), settings::PortOpen.key()), "1");
     ASSERT_TRUE(waitUntil([&] { return !enc.receivedLines().isEmpty(); }, 20000));
     EXPECT_EQ(enc.receivedLines().first().text, "PS_TEXT");
 }

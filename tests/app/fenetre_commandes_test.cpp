@@ -5,6 +5,7 @@
 
 #include "app/widgets/todlpluginrds.h"
 #include "core/fonctions.h"
+#include "core/settings_table.h"
 #include "serial/machine_ports.h"
 #include "serial/widgets/etiquettecliquable.h"
 #include "serial/widgets/pageparametrage.h"
@@ -96,11 +97,12 @@ TEST_F(FenetreCommandesTest, StartRestoresTheStationPagesWithoutWritingThem) {
     EXPECT_EQ(fenetre->Annonce.NotificationAnnonce.FileName(), annonceFile);
     EXPECT_FALSE(fenetre->Enregistrement.HorlogeEnregistrement.isActive());
     const FichierIni s = settings();
-    EXPECT_EQ(s.NomsCles("Ev\xE9nement"), (QByteArrayList{"Ligne ouverture 1", "Ligne fermeture 1",
-                                                          "Texte d\xE9"
-                                                          "clencheur",
-                                                          "Titrer"}));
-    EXPECT_EQ(s.LireListe("Commandes", "Ligne"), (QByteArrayList{"RT=Un", "PS=Deux"}));
+    EXPECT_EQ(s.NomsCles(settings::Event), (QByteArrayList{"Ligne ouverture 1", "Ligne fermeture 1",
+                                                           "Texte d\xE9"
+                                                           "clencheur",
+                                                           "Titrer"}));
+    EXPECT_EQ(s.LireListe(settings::BatchCommands.section(), settings::BatchCommands.key()),
+              (QByteArrayList{"RT=Un", "PS=Deux"}));
 }
 
 TEST_F(FenetreCommandesTest, EditsAreSavedByTheCloseWithoutWaitingForTheTimer) {
@@ -112,11 +114,12 @@ TEST_F(FenetreCommandesTest, EditsAreSavedByTheCloseWithoutWaitingForTheTimer) {
         QApplication::sendEvent(fenetre->pageAnnonce->AnnonceFermeture, &key);
     }
     ASSERT_TRUE(fenetre->Enregistrement.HorlogeEnregistrement.isActive());
-    EXPECT_EQ(settings().LireListe("Commandes", "Ligne"), QByteArrayList{});
+    EXPECT_EQ(settings().LireListe(settings::BatchCommands.section(), settings::BatchCommands.key()), QByteArrayList{});
     fenetre->close();
     EXPECT_FALSE(fenetre->Enregistrement.HorlogeEnregistrement.isActive());
-    EXPECT_EQ(settings().LireListe("Commandes", "Ligne"), (QByteArrayList{"RT=Un", "PS=Deux"}));
-    EXPECT_EQ(settings().LireTexte("Annonce", "Fermeture"), "GO");
+    EXPECT_EQ(settings().LireListe(settings::BatchCommands.section(), settings::BatchCommands.key()),
+              (QByteArrayList{"RT=Un", "PS=Deux"}));
+    EXPECT_EQ(settings().LireTexte(settings::AnnouncementStop.section(), settings::AnnouncementStop.key()), "GO");
 }
 
 TEST_F(FenetreCommandesTest, ADoubleClickOnEveryClickableLabelOrIndicatorIsOneClickAndOneDoubleClick) {
@@ -157,7 +160,7 @@ TEST_F(FenetreCommandesTest, ADoubleClickOnThePortIndicatorTogglesThePortOnce) {
     doubleClick(fenetre->pageParametrage->Com_Led);
     ASSERT_TRUE(idle());
     EXPECT_FALSE(fenetre->ComPort1.Connected());
-    EXPECT_EQ(settings().LireTexte("COM", "Etat"), "0");
+    EXPECT_EQ(settings().LireTexte(settings::PortOpen.section(), settings::PortOpen.key()), "0");
     EXPECT_NE(settingsBytes(), avant);
     // On the sent-title label: one read-back query, then the title flow once (title and read-back).
     click(fenetre->pageParametrage->Com_Led);
@@ -178,7 +181,7 @@ TEST_F(FenetreCommandesTest, TheEventIndicatorTogglesThePortAndFollowsTheTrigger
     EXPECT_EQ(sent(), (QByteArrayList{"PS_TEXT", "OUVRE", "PS_TEXT=PUB - SPOT 1", "PS_TEXT?"}));
     click(led);
     EXPECT_FALSE(fenetre->ComPort1.Connected());
-    EXPECT_EQ(settings().LireTexte("COM", "Etat"), "0");
+    EXPECT_EQ(settings().LireTexte(settings::PortOpen.section(), settings::PortOpen.key()), "0");
     // The event stays on; the indicator is no port indicator.
     EXPECT_EQ(led->Led().State(), lsOn);
 }
@@ -196,7 +199,7 @@ TEST_F(FenetreCommandesTest, TheBatchButtonOpensSendsAndClosesThePort) {
     EXPECT_TRUE(envoyer->isEnabled());
     EXPECT_FALSE(fenetre->ComPort1.Connected());
     EXPECT_EQ(sent(), (QByteArrayList{"PS_TEXT", "PS_TEXT=NOEL A PARIS", "PS_TEXT?", "RT=Un", "PS=Deux"}));
-    EXPECT_EQ(settings().LireTexte("COM", "Etat"), "0");
+    EXPECT_EQ(settings().LireTexte(settings::PortOpen.section(), settings::PortOpen.key()), "0");
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
@@ -239,12 +242,10 @@ TEST_F(FenetreCommandesTest, TheEventPageSavesTheTriggerAsTypedAndTheOptionRever
         QApplication::sendEvent(action->Evenement_Texte, &key);
     }
     EXPECT_EQ(fenetre->Evenement.Evenement_Texte, " PUB");
-    EXPECT_EQ(settings().LireTexte("Ev\xE9nement", "Titrer"), "1");
+    EXPECT_EQ(settings().LireTexte(settings::SendTitles.section(), settings::SendTitles.key()), "1");
     action->Evenement_PasTitrer->click();
-    EXPECT_EQ(settings().LireTexte("Ev\xE9nement", "Titrer"), "0");
-    EXPECT_EQ(settings().LireTexte("Ev\xE9nement", "Texte d\xE9"
-                                                   "clencheur"),
-              "PUB");
+    EXPECT_EQ(settings().LireTexte(settings::SendTitles.section(), settings::SendTitles.key()), "0");
+    EXPECT_EQ(settings().LireTexte(settings::TriggerText.section(), settings::TriggerText.key()), "PUB");
     EXPECT_EQ(action->Evenement_PasTitrer->text(), QString::fromUtf8("Ne pas titrer lors de la détection"));
     // Editing a list only starts the deferred save.
     action->Evenement_Ouverture->insertPlainText("OUVRE");
@@ -264,7 +265,8 @@ TEST_F(FenetreCommandesTest, TheAnnouncementButtonCreatesTheChosenFileOnYesAndWa
     page->FichierAnnonce_Source->click();
     EXPECT_EQ(questions, 1);
     EXPECT_EQ(page->FichierAnnonce->text(), QFile::decodeName(annonceFile));
-    EXPECT_EQ(settings().LireTexte("Annonce", "Fichier"), annonceFile);
+    EXPECT_EQ(settings().LireTexte(settings::AnnouncementFile.section(), settings::AnnouncementFile.key()),
+              annonceFile);
     EXPECT_TRUE(fenetre->Annonce.NotificationAnnonce.Active());
     // The announcement written by the station's tool goes on air; titles wait.
     sent();
@@ -277,7 +279,8 @@ TEST_F(FenetreCommandesTest, TheAnnouncementButtonCreatesTheChosenFileOnYesAndWa
     page->OpenFichierAnnonce = [](QWidget*) { return std::optional<QByteArray>(); };
     page->FichierAnnonce_Source->click();
     EXPECT_EQ(page->FichierAnnonce->text(), "");
-    EXPECT_EQ(settings().LireTexte("Annonce", "Fichier", "unset"), "");
+    EXPECT_EQ(settings().LireTexte(settings::AnnouncementFile.section(), settings::AnnouncementFile.key(), "unset"),
+              "");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "app/widgets/todlpluginrds.h"
 #include "core/fichierini.h"
+#include "core/settings_table.h"
 #include "support/fenetre_env.h"
 #include "support/wait.h"
 #include "support/zone_factice.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-const QByteArray general = "G\xE9n\xE9ral";
+const QByteArray general = settings::General;
 
 class FenetrePiconeTest : public testing::Test {
 protected:
@@ -33,7 +34,7 @@ protected:
 
     void start(const QByteArray& nom) {
         ASSERT_TRUE(QDir().mkpath(QFile::decodeName(DossierDonnees)));
-        FichierIni(fenv.settingsPath()).EcrireTexte("Flux", "Nom", nom);
+        FichierIni(fenv.settingsPath()).EcrireTexte(settings::Stream, settings::StreamName.key(), nom);
         fenetre = std::make_unique<TODLPluginRDS>(QByteArray());
         fenetre->RemplacerZone(&zone);
         fenetre->FormCreate();
@@ -87,7 +88,7 @@ TEST_F(FenetrePiconeTest, EachNameChangeRebuildsTheFramesAndABlankNameGivesThePl
     EXPECT_EQ(zone.icone.image, 1);
     EXPECT_EQ(zone.bulle, "Ondaline Plugin RDS");
     EXPECT_EQ(fenetre->MenuItem1->text(), "Quitter");
-    EXPECT_EQ(FichierIni(fenv.settingsPath()).LireTexte("Flux", "Nom"), "");
+    EXPECT_EQ(FichierIni(fenv.settingsPath()).LireTexte(settings::Stream, settings::StreamName.key()), "");
 }
 
 TEST_F(FenetrePiconeTest, AnsweringNoToTheQuitQuestionChangesNothing) {
@@ -106,12 +107,12 @@ TEST_F(FenetrePiconeTest, AnsweringNoToTheQuitQuestionChangesNothing) {
 TEST_F(FenetrePiconeTest, AnsweringYesClosesForRealAfterSavingThePages) {
     start("Radio");
     fenetre->ClasseurRDS->setCurrentIndex(5);
-    FichierIni(fenv.settingsPath()).SupprimerCle(general, "Onglet RDS");
+    FichierIni(fenv.settingsPath()).SupprimerCle(general, settings::InnerPage.key());
     repondre(true);
     fenetre->MenuItem1->trigger();
     EXPECT_FALSE(fenetre->PIcone.ReduireSiFin);
     EXPECT_FALSE(fenetre->isVisible());
-    EXPECT_EQ(FichierIni(fenv.settingsPath()).LireEntier(general, "Onglet RDS", -1), 5);
+    EXPECT_EQ(FichierIni(fenv.settingsPath()).LireEntier(general, settings::InnerPage.key(), -1), 5);
 }
 
 TEST_F(FenetrePiconeTest, TheEndOfTheSessionClosesAWindowHiddenInTheTray) {
@@ -119,11 +120,11 @@ TEST_F(FenetrePiconeTest, TheEndOfTheSessionClosesAWindowHiddenInTheTray) {
     fenetre->ClasseurRDS->setCurrentIndex(4);
     EXPECT_FALSE(fenetre->close());
     ASSERT_FALSE(fenetre->isVisible());
-    FichierIni(fenv.settingsPath()).SupprimerCle(general, "Onglet RDS");
+    FichierIni(fenv.settingsPath()).SupprimerCle(general, settings::InnerPage.key());
     // The close path runs for the hidden window too: the pages are written again.
     fenetre->WMQueryEndSession();
     EXPECT_FALSE(fenetre->PIcone.ReduireSiFin);
-    EXPECT_EQ(FichierIni(fenv.settingsPath()).LireEntier(general, "Onglet RDS", -1), 4);
+    EXPECT_EQ(FichierIni(fenv.settingsPath()).LireEntier(general, settings::InnerPage.key(), -1), 4);
 }
 
 TEST_F(FenetrePiconeTest, WithoutANotificationAreaClosingTheWindowEndsTheProgram) {

@@ -5,12 +5,13 @@
 #include "core/apperror.h"
 #include "core/desinstallation.h"
 #include "core/ini_fixture.h"
+#include "core/settings_table.h"
 
 #include <QWidget>
 
 namespace {
 
-const QByteArray general = "G\xE9n\xE9ral";
+const QByteArray general = settings::General;
 const LimitesTaille limites{{480, 485}, {QWIDGETSIZE_MAX, 485}};
 
 class ReglagesFenetreTest : public IniFileTest {
@@ -86,10 +87,10 @@ TEST_F(ReglagesFenetreTest, GeometryWrittenInOrderOnlyOutsideStartAndUninstall) 
             continue;
         }
         EXPECT_EQ(fichier.NomsCles(general), (QList<QByteArray>{"Largeur", "Hauteur", "Haut", "Gauche"}));
-        EXPECT_EQ(fichier.LireEntier(general, "Largeur", 0), 600);
-        EXPECT_EQ(fichier.LireEntier(general, "Hauteur", 0), 485);
-        EXPECT_EQ(fichier.LireEntier(general, "Haut", 0), 34);
-        EXPECT_EQ(fichier.LireEntier(general, "Gauche", 0), -12);
+        EXPECT_EQ(fichier.LireEntier(general, settings::WindowWidth.key(), 0), 600);
+        EXPECT_EQ(fichier.LireEntier(general, settings::WindowHeight.key(), 0), 485);
+        EXPECT_EQ(fichier.LireEntier(general, settings::WindowTop.key(), 0), 34);
+        EXPECT_EQ(fichier.LireEntier(general, settings::WindowLeft.key(), 0), -12);
     }
 }
 
@@ -110,8 +111,8 @@ TEST_F(ReglagesFenetreTest, PagesWrittenOnChangeAndCloseUnlessUninstalling) {
                 continue;
             }
             EXPECT_EQ(fichier.NomsCles(general), (QList<QByteArray>{"Onglet", "Onglet RDS"}));
-            EXPECT_EQ(fichier.LireEntier(general, "Onglet", -1), 1);
-            EXPECT_EQ(fichier.LireEntier(general, "Onglet RDS", -1), 4);
+            EXPECT_EQ(fichier.LireEntier(general, settings::OuterPage.key(), -1), 1);
+            EXPECT_EQ(fichier.LireEntier(general, settings::InnerPage.key(), -1), 4);
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "core/apperror.h"
 #include "core/desinstallation.h"
 #include "core/fonctions.h"
+#include "core/settings_table.h"
 #include "core/version.h"
 #include "serial/widgets/pagejournal.h"
 #include "serial/widgets/pageparametrage.h"
@@ -32,7 +33,7 @@
 
 namespace {
 
-const QByteArray general = "G\xE9n\xE9ral";
+const QByteArray general = settings::General;
 
 // Stands for the serial port's error class.
 class ErreurPort : public AppError {
@@ -88,7 +89,7 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    int stored(const QByteArray& key) const { return settings().LireEntier(general, key, -999); }
+    int stored(const settings::IntegerSetting& key) const { return settings::read(settings(), key, -999); }
 };
 
 TEST_F(FenetreTest, FrameAndPagesAsDesigned) {
@@ -154,23 +155,24 @@ TEST_F(FenetreTest, StartRestoresClampedGeometryAndPagesWithoutWritingThem) {
     EXPECT_EQ(fenetre->ClasseurRDS->currentIndex(), 6);
 
     // Showing the window writes the geometry it got; the stored pages stay as they were.
-    ASSERT_TRUE(testsupport::waitUntil([&] { return stored("Largeur") == screen.width(); }));
-    EXPECT_EQ(stored("Hauteur"), 485);
-    EXPECT_EQ(stored("Onglet RDS"), 9);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return stored(settings::WindowWidth) == screen.width(); }));
+    EXPECT_EQ(stored(settings::WindowHeight), 485);
+    EXPECT_EQ(stored(settings::InnerPage), 9);
 }
 
 TEST_F(FenetreTest, AfterStartMovesAndUserPageChangesAreWritten) {
     start();
     const QSize screen = QGuiApplication::primaryScreen()->size();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return stored("Gauche") == (screen.width() - 488) / 2; }));
-    EXPECT_EQ(stored("Haut"), (screen.height() - 485) / 2);
-    EXPECT_EQ(stored("Onglet"), -999); // the start's own page selection is not saved
+    ASSERT_TRUE(testsupport::waitUntil([&] { return stored(settings::WindowLeft) == (screen.width() - 488) / 2; }));
+    EXPECT_EQ(stored(settings::WindowTop), (screen.height() - 485) / 2);
+    EXPECT_EQ(stored(settings::OuterPage), -999); // the start's own page selection is not saved
 
     fenetre->move(10, 20);
-    EXPECT_TRUE(testsupport::waitUntil([&] { return stored("Gauche") == 10 && stored("Haut") == 20; }));
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] { return stored(settings::WindowLeft) == 10 && stored(settings::WindowTop) == 20; }));
     fenetre->ClasseurRDS->setCurrentIndex(3);
-    EXPECT_EQ(stored("Onglet RDS"), 3);
-    EXPECT_EQ(stored("Onglet"), 0);
+    EXPECT_EQ(stored(settings::InnerPage), 3);
+    EXPECT_EQ(stored(settings::OuterPage), 0);
 }
 
 TEST_F(FenetreTest, FailingStepLeavesTheStartFlagAndStillShowsTheWindow) {
@@ -187,7 +189,7 @@ TEST_F(FenetreTest, FailingStepLeavesTheStartFlagAndStillShowsTheWindow) {
     fenetre->move(60, 70);
     QCoreApplication::processEvents();
     testsupport::waitUntil([] { return false; }, 200);
-    EXPECT_EQ(stored("Gauche"), -999);
+    EXPECT_EQ(stored(settings::WindowLeft), -999);
     EXPECT_TRUE(boites.textes.isEmpty());
 }
 
@@ -201,8 +203,8 @@ TEST_F(FenetreTest, ClosingHidesWhileReduireSiFinAndHandOffBringsTheWindowBack) 
 
     EXPECT_FALSE(fenetre->close());
     EXPECT_FALSE(fenetre->isVisible());
-    EXPECT_EQ(stored("Onglet"), 1);
-    EXPECT_EQ(stored("Onglet RDS"), 4);
+    EXPECT_EQ(stored(settings::OuterPage), 1);
+    EXPECT_EQ(stored(settings::InnerPage), 4);
 
     struct Case {
         QByteArray texte;
@@ -234,7 +236,7 @@ TEST_F(FenetreTest, EndOfSessionReallyClosesAfterSavingThePages) {
     fenetre->WMQueryEndSession();
     EXPECT_FALSE(fenetre->PIcone.ReduireSiFin);
     EXPECT_FALSE(fenetre->isVisible());
-    EXPECT_EQ(stored("Onglet RDS"), 2);
+    EXPECT_EQ(stored(settings::InnerPage), 2);
 }
 
 TEST_F(FenetreTest, ErrorsGoToTheirPlace) {

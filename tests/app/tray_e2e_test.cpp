@@ -5,6 +5,7 @@
 
 #include "app/dossier_donnees.h"
 #include "core/fichierini.h"
+#include "core/settings_table.h"
 #include "support/env_guard.h"
 #include "support/program_env.h"
 #include "support/wait.h"
@@ -25,7 +26,7 @@
 namespace {
 
 constexpr int deadlineMs = 30000;
-const QByteArray general = "G\xE9n\xE9ral";
+const QByteArray general = settings::General;
 const QString classe = "ondaline-plugin-rds";
 
 // What a window manager's close button does: asks the window to close (WM_DELETE_WINDOW).
@@ -79,8 +80,8 @@ protected:
         settingsPath = CheminReglages(CalculerDossierDonnees(DossierDe(executable)), executable);
         ASSERT_TRUE(QDir().mkpath(QFile::decodeName(DossierDe(settingsPath))));
         FichierIni ini(settingsPath);
-        ini.EcrireTexte("Flux", "Nom", "Radio Test");
-        ini.EcrireTexte(general, "Onglet RDS", "5");
+        ini.EcrireTexte(settings::Stream, settings::StreamName.key(), "Radio Test");
+        ini.EcrireTexte(general, settings::InnerPage.key(), "5");
     }
 
     QByteArray trace() const {
@@ -139,7 +140,7 @@ TEST_F(TrayE2eTest, TheIconShowsTheWindowAndItsMenuQuitsAfterTheConfirmation) {
     ASSERT_TRUE(testsupport::waitUntil([&] { return x.Visible(fenetre); }, deadlineMs)) << trace().constData();
 
     // The pages are saved by the way out: take them out of the file first.
-    FichierIni(settingsPath).SupprimerCle(general, "Onglet RDS");
+    FichierIni(settingsPath).SupprimerCle(general, settings::InnerPage.key());
     const QByteArrayList avantMenu = x.Visibles(classe);
     x.Cliquer(centre, 3);
     QByteArray menu;
@@ -175,8 +176,8 @@ TEST_F(TrayE2eTest, TheIconShowsTheWindowAndItsMenuQuitsAfterTheConfirmation) {
     EXPECT_EQ(program.p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.p.exitCode(), 0);
     EXPECT_TRUE(trace().contains("quit confirmed\n"));
-    EXPECT_EQ(FichierIni(settingsPath).LireTexte(general, "Onglet RDS"), "5");
-    EXPECT_EQ(FichierIni(settingsPath).LireTexte("Flux", "Nom"), "Radio Test");
+    EXPECT_EQ(FichierIni(settingsPath).LireTexte(general, settings::InnerPage.key()), "5");
+    EXPECT_EQ(FichierIni(settingsPath).LireTexte(settings::Stream, settings::StreamName.key()), "Radio Test");
 }
 
 TEST_F(TrayE2eTest, ATrayHostThatStartsLateOrRestartsGetsTheIcon) {

@@ -184,6 +184,8 @@ TEST_F(SettingsTable, ReadsTheKeysOfAFileWrittenOnWindows) {
         {settings::NoAccents.row, "0"},
         {settings::CommandTemplate.row, " PS_TEXT "},
         {settings::PortName.row, "COM3"},
+        {settings::BaudRate.row, ""}, // "" between quotes, not the default
+        {settings::DataBits.row, "\""},
         {settings::Parity.row, "'x\""},
         {settings::PortOpen.row, "1"},
         {settings::SendDelay.row, "-1"}, // $FFFFFFFF

@@ -5,6 +5,7 @@
 #include "app/dossier_donnees.h"
 #include "app/widgets/todlpluginrds.h"
 #include "core/fonctions.h"
+#include "core/settings_table.h"
 #include "machine_ports.h"
 #include "serial/portpage.h"
 #include "serial/widgets/etiquettecliquable.h"
@@ -87,7 +88,7 @@ TEST_F(FenetreFluxTest, EachTitlingChangeResendsTheTitleAtOnce) {
     // Each key typed into the prefix is one change, sent with its read-back query, and saved.
     type(titres->Titrage_Prefixe, "FM");
     EXPECT_EQ(sent(), (QByteArrayList{"PS_TEXT=FNOEL A PARIS", "PS_TEXT?", "PS_TEXT=FMNOEL A PARIS", "PS_TEXT?"}));
-    EXPECT_EQ(settings().LireTexteProtege("Titrage", "Prefixe"), "FM");
+    EXPECT_EQ(settings().LireTexteProtege(settings::TitlePrefix.section(), settings::TitlePrefix.key()), "FM");
     EXPECT_EQ(port->Com_PS->text(), "FMNOEL A PARIS"); // the simulator's read-back answer
     EXPECT_EQ(port->Com_Text->text(), "FMNOEL A PARIS");
 
@@ -95,13 +96,13 @@ TEST_F(FenetreFluxTest, EachTitlingChangeResendsTheTitleAtOnce) {
     titres->Titrage_Option1->click();
     ASSERT_FALSE(titres->Titrage_Option1->isChecked());
     EXPECT_EQ(sent(), (QByteArrayList{"PS_TEXT=FMNoel a Paris", "PS_TEXT?"}));
-    EXPECT_EQ(settings().LireTexte("Titrage", "Majuscules"), "0");
+    EXPECT_EQ(settings().LireTexte(settings::UpperCase.section(), settings::UpperCase.key()), "0");
     EXPECT_EQ(titres->Titre_Courant->text(), "FMNoel a Paris");
 
     // A new command template: the title goes out under the new name, with "=" and "?" added.
     port->Com_Commande->setText("RT");
     EXPECT_EQ(sent(), (QByteArrayList{"RT=FMNoel a Paris", "RT?"}));
-    EXPECT_EQ(settings().LireTexteProtege("COM", "Commande"), "RT");
+    EXPECT_EQ(settings().LireTexteProtege(settings::CommandTemplate.section(), settings::CommandTemplate.key()), "RT");
     EXPECT_EQ(port->Com_PS->text(), "FMNoel a Paris");
 
     // A new title in the file goes out the same way.
@@ -119,7 +120,7 @@ TEST_F(FenetreFluxTest, ClosingAndReopeningFromTheIndicator) {
     ASSERT_FALSE(fenetre->ComPort1.Connected());
     EXPECT_TRUE(fenetre->FileEnvoi.isEmpty());
     EXPECT_EQ(sent(), QByteArrayList{});
-    EXPECT_EQ(settings().LireTexte("COM", "Etat"), "0");
+    EXPECT_EQ(settings().LireTexte(settings::PortOpen.section(), settings::PortOpen.key()), "0");
     EXPECT_EQ(port->Com_Etat->text(), QString::fromUtf8("Arrêté"));
     EXPECT_EQ(port->Com_Text->text(), kIndefini);
     EXPECT_EQ(port->Com_PS->text(), kIndefini);
@@ -129,7 +130,7 @@ TEST_F(FenetreFluxTest, ClosingAndReopeningFromTheIndicator) {
     click(port->Com_Led);
     ASSERT_TRUE(fenetre->ComPort1.Connected());
     EXPECT_EQ(sent(), (QByteArrayList{"PS_TEXT", "PS_TEXT=NOEL A PARIS", "PS_TEXT?"}));
-    EXPECT_EQ(settings().LireTexte("COM", "Etat"), "1");
+    EXPECT_EQ(settings().LireTexte(settings::PortOpen.section(), settings::PortOpen.key()), "1");
     EXPECT_EQ(port->Com_Etat->text(), QString::fromUtf8("Connecté"));
     EXPECT_EQ(port->Com_Text->text(), "NOEL A PARIS");
     EXPECT_EQ(port->Com_PS->text(), "NOEL A PARIS");

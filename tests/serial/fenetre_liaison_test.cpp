@@ -3,6 +3,7 @@
 
 #include "app/widgets/todlpluginrds.h"
 #include "core/fichierini.h"
+#include "core/settings_table.h"
 #include "machine_ports.h"
 #include "serial/portpage.h"
 #include "serial/widgets/etiquettecliquable.h"
@@ -63,8 +64,9 @@ TEST(FenetreReconnexionTest, TheUsersCloseOnTheWindowEndsTheRetries) {
     testsupport::MachinePorts machine;
     EncoderSimulator* enc = &machine.addEncoder("ttyV0");
     QDir().mkpath(QFile::decodeName(DossierDonnees));
-    FichierIni(fenv.settingsPath()).EcrireTexte("COM", "Port", machine.path("ttyV0"));
-    FichierIni(fenv.settingsPath()).EcrireTexte("COM", "Etat", "1");
+    FichierIni(fenv.settingsPath())
+        .EcrireTexte(settings::PortName.section(), settings::PortName.key(), machine.path("ttyV0"));
+    FichierIni(fenv.settingsPath()).EcrireTexte(settings::PortOpen.section(), settings::PortOpen.key(), "1");
     TODLPluginRDS fenetre{QByteArray()};
     fenetre.FormCreate();
     ASSERT_TRUE(fenetre.ComPort1.Connected());
@@ -73,11 +75,11 @@ TEST(FenetreReconnexionTest, TheUsersCloseOnTheWindowEndsTheRetries) {
     enc->stop();
     ASSERT_TRUE(waitUntil([&] { return page.Com_Etat->text() == QString::fromUtf8("Reconnexion…"); }, 20000));
     EXPECT_NE(page.Com_Etat->palette().color(QPalette::WindowText), page.palette().color(QPalette::WindowText));
-    EXPECT_EQ(FichierIni(fenv.settingsPath()).LireTexte("COM", "Etat"), "1");
+    EXPECT_EQ(FichierIni(fenv.settingsPath()).LireTexte(settings::PortOpen.section(), settings::PortOpen.key()), "1");
 
     testsupport::click(page.Com_Led);
     EXPECT_EQ(page.Com_Etat->text(), QString::fromUtf8("Arrêté"));
-    EXPECT_EQ(FichierIni(fenv.settingsPath()).LireTexte("COM", "Etat"), "0");
+    EXPECT_EQ(FichierIni(fenv.settingsPath()).LireTexte(settings::PortOpen.section(), settings::PortOpen.key()), "0");
     enc = &machine.addEncoder("ttyV0");
     // Longer than a retry period: nothing opens the port again.
     EXPECT_FALSE(waitUntil([&] { return fenetre.ComPort1.Connected(); }, 2 * ReconnexionPort::IntervalleEssaiMs));
@@ -95,8 +97,9 @@ TEST(FenetreJournalTest, AJournalThatCannotBeWrittenIsSaidOnThePortPageAndExchan
     testsupport::MachinePorts machine;
     EncoderSimulator& enc = machine.addEncoder("ttyV0");
     QDir().mkpath(QFile::decodeName(DossierDonnees + "journal.txt")); // a folder where the file should be
-    FichierIni(fenv.settingsPath()).EcrireTexte("COM", "Port", machine.path("ttyV0"));
-    FichierIni(fenv.settingsPath()).EcrireTexte("COM", "Etat", "1");
+    FichierIni(fenv.settingsPath())
+        .EcrireTexte(settings::PortName.section(), settings::PortName.key(), machine.path("ttyV0"));
+    FichierIni(fenv.settingsPath()).EcrireTexte(settings::PortOpen.section(), settings::PortOpen.key(), "1");
     TODLPluginRDS fenetre{QByteArray()};
     fenetre.FormCreate();
     PageParametrage& page = *fenetre.pageParametrage;

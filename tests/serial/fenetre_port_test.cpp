@@ -4,6 +4,7 @@
 #include "app/dossier_donnees.h"
 #include "app/widgets/todlpluginrds.h"
 #include "core/fonctions.h"
+#include "core/settings_table.h"
 #include "machine_ports.h"
 #include "serial/ecomport.h"
 #include "serial/portpage.h"
@@ -87,9 +88,9 @@ TEST_F(FenetrePortTest, StartRestoresOpensThePortItLeftOpenAndSavesThePortSettin
     EXPECT_TRUE(page->Com_PS->font().bold());
     EXPECT_EQ(page->Com_Etat->text(), QString::fromUtf8("Connecté"));
     const FichierIni ini = settings();
-    EXPECT_EQ(ini.LireTexte("COM", "Bits"), "8");
-    EXPECT_EQ(ini.LireTexte("Flux", "Nom"), "Radio Test");
-    EXPECT_EQ(ini.LireTexte("COM", "Etat"), "1");
+    EXPECT_EQ(ini.LireTexte(settings::DataBits.section(), settings::DataBits.key()), "8");
+    EXPECT_EQ(ini.LireTexte(settings::StreamName.section(), settings::StreamName.key()), "Radio Test");
+    EXPECT_EQ(ini.LireTexte(settings::PortOpen.section(), settings::PortOpen.key()), "1");
 }
 
 TEST_F(FenetrePortTest, AnAbsentPortLeftOpenShowsItsErrorAndStopsTheStart) {
@@ -100,7 +101,8 @@ TEST_F(FenetrePortTest, AnAbsentPortLeftOpenShowsItsErrorAndStopsTheStart) {
     EXPECT_TRUE(page->DerniereErreur().startsWith("Impossible d'ouvrir le port COM (Error: "));
     EXPECT_TRUE(page->Com_Erreur->text().startsWith("Impossible d'ouvrir le port COM"));
     EXPECT_TRUE(fenetre->Drapeaux.DemarrageEnCours);
-    EXPECT_EQ(settings().LireTexte("COM", "Vitesse", "none"), "none"); // the last step did not run
+    EXPECT_EQ(settings().LireTexte(settings::BaudRate.section(), settings::BaudRate.key(), "none"),
+              "none"); // the last step did not run
     EXPECT_EQ(page->Com_Etat->text(), QString::fromUtf8("Arrêté"));
 }
 
@@ -109,16 +111,16 @@ TEST_F(FenetrePortTest, QuittingWithThePortOpenKeepsItsStateClosingByHandDoesNot
     start();
     click(page->Com_Led);
     ASSERT_TRUE(fenetre->ComPort1.Connected());
-    EXPECT_EQ(settings().LireTexte("COM", "Etat"), "1");
+    EXPECT_EQ(settings().LireTexte(settings::PortOpen.section(), settings::PortOpen.key()), "1");
     fenetre.reset();
-    EXPECT_EQ(settings().LireTexte("COM", "Etat"), "1");
+    EXPECT_EQ(settings().LireTexte(settings::PortOpen.section(), settings::PortOpen.key()), "1");
 
     start();
     ASSERT_TRUE(fenetre->ComPort1.Connected());
     click(page->Com_Etat);
     EXPECT_FALSE(fenetre->ComPort1.Connected());
     fenetre.reset();
-    EXPECT_EQ(settings().LireTexte("COM", "Etat"), "0");
+    EXPECT_EQ(settings().LireTexte(settings::PortOpen.section(), settings::PortOpen.key()), "0");
 }
 
 TEST_F(FenetrePortTest, ControlsAsDesigned) {
@@ -162,13 +164,13 @@ TEST_F(FenetrePortTest, TheUsersActionsReachTheHandlers) {
 
     // A spinner arrow saves only.
     page->Com_Retard_Position->stepUp();
-    EXPECT_EQ(settings().LireEntier("COM", "Retard", -1), 50);
+    EXPECT_EQ(settings().LireEntier(settings::SendDelay.section(), settings::SendDelay.key(), -1), 50);
     EXPECT_TRUE(fenetre->FileEnvoi.isEmpty());
     page->Com_Retard_Position->stepDown();
 
     // A list choice applies, saves and queries.
     emit page->Com_Parite->activated(page->Com_Parite->findText("Impaire"));
-    EXPECT_EQ(settings().LireTexte("COM", "Parit\xE9"), "Impaire");
+    EXPECT_EQ(settings().LireTexte(settings::Parity.section(), settings::Parity.key()), "Impaire");
     ASSERT_TRUE(idle());
     EXPECT_EQ(lines(*enc), (QByteArrayList{"PS_TEXT=", "PS_TEXT?", "PS_TEXT"}));
 
@@ -206,7 +208,7 @@ TEST_F(FenetrePortTest, TheUsersActionsReachTheHandlers) {
 TEST_F(FenetrePortTest, TheStreamNameIsSavedTrimmedAndNamesTheWindow) {
     start();
     fenetre->pageIntitule->Options_NomFlux->setText("  Ma Radio  ");
-    EXPECT_EQ(settings().LireTexte("Flux", "Nom"), "Ma Radio");
+    EXPECT_EQ(settings().LireTexte(settings::StreamName.section(), settings::StreamName.key()), "Ma Radio");
     EXPECT_EQ(fenetre->windowTitle(), "Ma Radio - Ondaline Plugin RDS");
     fenetre->pageIntitule->Options_NomFlux->setText(" ");
     EXPECT_EQ(fenetre->windowTitle().toLatin1(), TitreProgramme(true));

@@ -5,6 +5,7 @@
 
 #include "app/dossier_donnees.h"
 #include "core/fichierini.h"
+#include "core/settings_table.h"
 #include "machine_ports.h"
 #include "support/files.h"
 #include "support/program_env.h"
@@ -96,13 +97,13 @@ TEST_F(LiaisonE2eTest, AnEncoderThatGoesAwayWhileIdleIsFoundAgainWithoutAnyActio
     enc->stop(); // the simulator is gone and so is its link
     ASSERT_TRUE(journalSays("Liaison perdue"));
     EXPECT_EQ(process.state(), QProcess::Running);
-    EXPECT_EQ(FichierIni(settingsPath).LireTexte("COM", "Etat"), "1");
+    EXPECT_EQ(FichierIni(settingsPath).LireTexte(settings::PortOpen.section(), settings::PortOpen.key()), "1");
 
     EncoderSimulator& back = machine.addEncoder("ttyV0");
     ASSERT_TRUE(received(back, "PS_TEXT=NOEL A PARIS"));
     EXPECT_EQ(back.receivedLines().first().text, "PS_TEXT"); // the status query of the after-open path
     EXPECT_TRUE(journalSays("Liaison r\xC3\xA9tablie"));
-    EXPECT_EQ(FichierIni(settingsPath).LireTexte("COM", "Etat"), "1");
+    EXPECT_EQ(FichierIni(settingsPath).LireTexte(settings::PortOpen.section(), settings::PortOpen.key()), "1");
 }
 
 TEST_F(LiaisonE2eTest, ATitleFolderDeletedAndMadeAgainBringsTheNextTitle) {

@@ -3,6 +3,7 @@
 // with the port left open, and talks to it from its start on. A restart opens the port again.
 
 #include "core/fichierini.h"
+#include "core/settings_table.h"
 #include "machine_ports.h"
 #include "support/real_program.h"
 #include "support/wait.h"
@@ -14,7 +15,7 @@
 namespace {
 
 constexpr int deadlineMs = 20000;
-const QByteArray general = "G\xE9n\xE9ral";
+const QByteArray general = settings::General;
 
 QByteArrayList lines(const EncoderSimulator& sim) {
     QByteArrayList out;
@@ -73,10 +74,10 @@ TEST_F(PortE2eTest, TheProgramOpensTheStoredPortTalksToTheEncoderAndOpensItAgain
     stop();
     EXPECT_EQ(lines(*enc), (QByteArrayList{"PS_TEXT=NOEL A ROUEN", "PS_TEXT?"}));
     const FichierIni ini(settingsPath);
-    EXPECT_EQ(ini.LireTexte("COM", "Port"), machine.path("ttyV0"));
-    EXPECT_EQ(ini.LireTexte("COM", "Vitesse"), "38400");
-    EXPECT_EQ(ini.LireTexte("COM", "Etat"), "1");
-    EXPECT_EQ(ini.LireTexte("COM", "D\xE9lai"), "100");
+    EXPECT_EQ(ini.LireTexte(settings::Com, settings::PortName.key()), machine.path("ttyV0"));
+    EXPECT_EQ(ini.LireTexte(settings::Com, settings::BaudRate.key()), "38400");
+    EXPECT_EQ(ini.LireTexte(settings::Com, settings::PortOpen.key()), "1");
+    EXPECT_EQ(ini.LireTexte(settings::Com, settings::ResponseTimeout.key()), "100");
 
     enc->clearReceived();
     launch();
@@ -91,7 +92,7 @@ TEST_F(PortE2eTest, AStoredPortMissingFromTheMachineGivesWayToTheFirstListedPort
     launch();
     ASSERT_TRUE(received(2));
     stop();
-    EXPECT_EQ(FichierIni(settingsPath).LireTexte("COM", "Port"), machine.path("ttyV0"));
+    EXPECT_EQ(FichierIni(settingsPath).LireTexte(settings::Com, settings::PortName.key()), machine.path("ttyV0"));
 }
 
 // Asked to end by a signal (a service stop, kill, a logout under Wayland, Ctrl+C), the program takes the
@@ -103,9 +104,9 @@ TEST_F(PortE2eTest, EachEndSignalSavesThePagesKeepsThePortStateAndExitsWithStatu
         QFile::remove(QFile::decodeName(settingsPath));
         {
             FichierIni ini(settingsPath);
-            ini.EcrireTexte("COM", "Port", machine.path("ttyV0"));
-            ini.EcrireTexte("COM", "Etat", "1");
-            ini.EcrireTexte(general, "Onglet RDS", "3");
+            ini.EcrireTexte(settings::Com, settings::PortName.key(), machine.path("ttyV0"));
+            ini.EcrireTexte(settings::Com, settings::PortOpen.key(), "1");
+            ini.EcrireTexte(general, settings::InnerPage.key(), "3");
         }
         enc->clearReceived();
         launch();
@@ -113,8 +114,8 @@ TEST_F(PortE2eTest, EachEndSignalSavesThePagesKeepsThePortStateAndExitsWithStatu
         ASSERT_TRUE(received(1));
         EXPECT_EQ(enc->receivedLines().front().text, "PS_TEXT");
         // The pages are saved only by the way out: take them out of the file first.
-        FichierIni(settingsPath).SupprimerCle(general, "Onglet RDS");
-        ASSERT_EQ(FichierIni(settingsPath).LireTexte(general, "Onglet RDS"), "");
+        FichierIni(settingsPath).SupprimerCle(general, settings::InnerPage.key());
+        ASSERT_EQ(FichierIni(settingsPath).LireTexte(general, settings::InnerPage.key()), "");
 
         ASSERT_EQ(::kill(pid_t(process.processId()), signal), 0);
         ASSERT_TRUE(process.waitForFinished(deadlineMs));
@@ -122,8 +123,8 @@ TEST_F(PortE2eTest, EachEndSignalSavesThePagesKeepsThePortStateAndExitsWithStatu
         EXPECT_EQ(process.exitCode(), 0);
         EXPECT_TRUE(trace().contains("end signal\n"));
         const FichierIni ini(settingsPath);
-        EXPECT_EQ(ini.LireTexte(general, "Onglet RDS"), "3");
-        EXPECT_EQ(ini.LireTexte("COM", "Etat"), "1");
+        EXPECT_EQ(ini.LireTexte(general, settings::InnerPage.key()), "3");
+        EXPECT_EQ(ini.LireTexte(settings::Com, settings::PortOpen.key()), "1");
     }
     // The port left open by the user opens again at the next start.
     enc->clearReceived();

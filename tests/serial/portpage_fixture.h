@@ -6,6 +6,7 @@
 #include "core/apperror.h"
 #include "core/desinstallation.h"
 #include "core/fichierini.h"
+#include "core/settings_table.h"
 #include "machine_ports.h"
 #include "serial/portpage.h"
 #include "serial/sendqueue.h"
@@ -51,7 +52,9 @@ protected:
             log.append("send " + text + " > " + targetName(target));
             queue->AjouterEnvoi(text, target);
         };
-        liens.ActualiserTitrage = [this] { log.append("titrage Etat=" + ini.LireTexte("COM", "Etat", "none")); };
+        liens.ActualiserTitrage = [this] {
+            log.append("titrage Etat=" + ini.LireTexte(settings::PortOpen.section(), settings::PortOpen.key(), "none"));
+        };
         liens.NomFlux = [this] { return nomFlux; };
         page = std::make_unique<PortPage>(port, ini, std::move(liens));
         queue = std::make_unique<SendQueue>(

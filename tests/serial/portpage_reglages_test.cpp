@@ -1,5 +1,7 @@
 // The port page's settings: what the start sequence restores from the file, and what Com_PortChange writes.
 
+#include "core/captions.h"
+#include "core/settings_table.h"
 #include "portpage_fixture.h"
 #include "serial/ecomport.h"
 
@@ -7,8 +9,7 @@ namespace {
 
 using testsupport::PortPageTest;
 
-const QByteArray indefini = "(ind\xE9"
-                            "fini) ";
+const QByteArray indefini = QByteArray(captions::Undefined) + ' ';
 
 TEST_F(PortPageTest, ListsOfferTheirTextFormsAndThePortsFoundWithTheSimulatorLast) {
     EXPECT_EQ(page->Com_Port.Items(),
@@ -87,7 +88,7 @@ TEST_F(PortPageTest, ComPortChangeWritesItsKeysInOrder) {
     // The values come from the port, not from the lists.
     port.SetBaudRate(br57600);
     page->Com_PortChange(PortChangeSender::None);
-    EXPECT_EQ(ini.LireTexte("COM", "Vitesse"), "57600");
+    EXPECT_EQ(ini.LireTexte(settings::BaudRate.section(), settings::BaudRate.key()), "57600");
 }
 
 TEST_F(PortPageTest, ComPortChangeSkipsWhileLoadingAndWritesNothingDuringAnUninstall) {
@@ -123,8 +124,9 @@ TEST_F(PortPageTest, WithoutARealPortNothingIsSelectedAndOpeningFailsWithCode1) 
     }
     EXPECT_FALSE(port.Connected());
     page->Com_PortChange(PortChangeSender::None);
-    EXPECT_EQ(ini.LireTexte("COM", "Port"), "COM1"); // nothing selected: not written
-    EXPECT_EQ(ini.LireTexte("COM", "Vitesse"), "9600");
+    EXPECT_EQ(ini.LireTexte(settings::PortName.section(), settings::PortName.key()),
+              "COM1"); // nothing selected: not written
+    EXPECT_EQ(ini.LireTexte(settings::BaudRate.section(), settings::BaudRate.key()), "9600");
 }
 
 TEST_F(PortPageTest, TheBuiltInSimulatorIsUsedWhenStoredAndAnswers) {
@@ -138,7 +140,7 @@ TEST_F(PortPageTest, TheBuiltInSimulatorIsUsedWhenStoredAndAnswers) {
     EXPECT_TRUE(psShows("PS_TEXT="));
     EXPECT_TRUE(page->Com_PS.Bold);
     page->Com_PortChange(PortChangeSender::None);
-    EXPECT_EQ(ini.LireTexte("COM", "Port"), "Simulateur RDS");
+    EXPECT_EQ(ini.LireTexte(settings::PortName.section(), settings::PortName.key()), "Simulateur RDS");
 }
 
 TEST_F(PortPageTest, ASettingsFileThatCannotBeWrittenRaisesAndStopsTheHandler) {

@@ -1,6 +1,8 @@
 // The port page's handlers against encoder simulators on real pseudo-terminals: opening and closing from the
 // indicator, the link status, the spinners, the response-wait switch, the request box and the answers.
 
+#include "core/captions.h"
+#include "core/settings_table.h"
 #include "portpage_fixture.h"
 #include "serial/ecomport.h"
 
@@ -11,8 +13,7 @@ namespace {
 using testsupport::PortPageTest;
 using testsupport::waitUntil;
 
-const QByteArray indefini = "(ind\xE9"
-                            "fini) ";
+const QByteArray indefini = QByteArray(captions::Undefined) + ' ';
 
 class PortPageOpen : public PortPageTest {
 protected:
@@ -57,8 +58,8 @@ TEST_F(PortPageTest, OpeningQueriesTheStatusThenSavesTheStateThenRefreshesTheTit
 TEST_F(PortPageOpen, SpinnersSaveWithoutResendingAnything) {
     page->Com_Retard_PositionClick(PortChangeSender::Com_Retard_Position, 500);
     page->Com_Retard_PositionClick(PortChangeSender::Com_Delai_Position, 250);
-    EXPECT_EQ(ini.LireEntier("COM", "Retard", -1), 500);
-    EXPECT_EQ(ini.LireEntier("COM", "D\xE9lai", -1), 250);
+    EXPECT_EQ(ini.LireEntier(settings::SendDelay.section(), settings::SendDelay.key(), -1), 500);
+    EXPECT_EQ(ini.LireEntier(settings::ResponseTimeout.section(), settings::ResponseTimeout.key(), -1), 250);
     EXPECT_TRUE(log.isEmpty());
     EXPECT_TRUE(queue->isEmpty());
     EXPECT_EQ(page->Com_PS.Caption, "PS_TEXT=");
@@ -69,13 +70,13 @@ TEST_F(PortPageOpen, SpinnersSaveWithoutResendingAnything) {
 TEST_F(PortPageOpen, AListChangeAppliesSavesResendsAndQueriesTheEncoder) {
     page->Com_Bps.Choose(page->Com_Bps.IndexOfNoCase("19200"));
     EXPECT_EQ(enc0->lineSettings().baudRate, 19200);
-    EXPECT_EQ(ini.LireTexte("COM", "Vitesse"), "19200");
+    EXPECT_EQ(ini.LireTexte(settings::BaudRate.section(), settings::BaudRate.key()), "19200");
     EXPECT_EQ(log, (QByteArrayList{"titrage Etat=1", "send PS_TEXT > Com_PS"}));
     EXPECT_EQ(page->Com_PS, (EtatLibelle{"Lecture...", false, true}));
     EXPECT_TRUE(psShows("PS_TEXT="));
     // The exchange raised RTS: the next save records the custom flow control.
     page->Com_PortChange(PortChangeSender::None);
-    EXPECT_EQ(ini.LireTexte("COM", "Contr\xF4le flux"), "Personnalis\xE9");
+    EXPECT_EQ(ini.LireTexte(settings::FlowControl.section(), settings::FlowControl.key()), "Personnalis\xE9");
 }
 
 TEST_F(PortPageOpen, ChoosingAnotherPortClosesTheOldOneAndOpensTheNewOne) {
@@ -85,7 +86,7 @@ TEST_F(PortPageOpen, ChoosingAnotherPortClosesTheOldOneAndOpensTheNewOne) {
     // Both transitions saved the state; then the list's own change saved the port.
     EXPECT_EQ(log, (QByteArrayList{"titrage Etat=0", "send PS_TEXT > Com_PS", "titrage Etat=1", "titrage Etat=1",
                                    "send PS_TEXT > Com_PS"}));
-    EXPECT_EQ(ini.LireTexte("COM", "Port"), machine.path("ttyV1"));
+    EXPECT_EQ(ini.LireTexte(settings::PortName.section(), settings::PortName.key()), machine.path("ttyV1"));
     ASSERT_TRUE(drained());
     EXPECT_TRUE(received(*enc0).isEmpty());
     EXPECT_EQ(received(*enc1), (QByteArrayList{"PS_TEXT", "PS_TEXT"}));
@@ -102,8 +103,8 @@ TEST_F(PortPageOpen, ChoosingAPortThatCannotBeOpenedLeavesTheLinkClosedAndThePor
     }
     EXPECT_FALSE(port.Connected());
     EXPECT_EQ(page->Com_Etat, "Arr\xEAt\xE9");
-    EXPECT_EQ(ini.LireTexte("COM", "Etat"), "0");
-    EXPECT_EQ(ini.LireTexte("COM", "Port"), machine.path("ttyV0"));
+    EXPECT_EQ(ini.LireTexte(settings::PortOpen.section(), settings::PortOpen.key()), "0");
+    EXPECT_EQ(ini.LireTexte(settings::PortName.section(), settings::PortName.key()), machine.path("ttyV0"));
     EXPECT_EQ(page->Com_Port.Text(), machine.path("ttyV1"));
 }
 
@@ -118,10 +119,8 @@ TEST_F(PortPageOpen, SwitchingTheResponseWaitOffAndOn) {
     EXPECT_FALSE(page->AttenteReponse);
     EXPECT_FALSE(page->Requete_Demander);
     EXPECT_EQ(page->Reponse, "");
-    EXPECT_EQ(page->Com_PS, (EtatLibelle{"(ind\xE9"
-                                         "fini)",
-                                         false, true}));
-    EXPECT_EQ(ini.LireTexte("COM", "D\xE9lai OFF"), "1");
+    EXPECT_EQ(page->Com_PS, (EtatLibelle{captions::Undefined, false, true}));
+    EXPECT_EQ(ini.LireTexte(settings::ResponseWaitOff.section(), settings::ResponseWaitOff.key()), "1");
     EXPECT_EQ(log, QByteArrayList{"titrage Etat=1"}); // no status query while answers are not awaited
     page->Com_Text_LabelClick();
     EXPECT_TRUE(queue->isEmpty());
@@ -131,7 +130,7 @@ TEST_F(PortPageOpen, SwitchingTheResponseWaitOffAndOn) {
     EXPECT_TRUE(page->AttenteReponse);
     EXPECT_TRUE(page->Requete_Demander);
     EXPECT_EQ(log, (QByteArrayList{"titrage Etat=1", "send PS_TEXT > Com_PS"}));
-    EXPECT_EQ(ini.LireTexte("COM", "D\xE9lai OFF"), "0");
+    EXPECT_EQ(ini.LireTexte(settings::ResponseWaitOff.section(), settings::ResponseWaitOff.key()), "0");
 }
 
 TEST_F(PortPageOpen, EnterInTheRequestBoxSendsItAsTyped) {
@@ -250,7 +249,7 @@ TEST_F(PortPageOpen, APortThatVanishesInAnExchangeShowsItsErrorAndOpensAgainWhen
     EXPECT_TRUE(page->Reconnexion.EnCours());
     EXPECT_EQ(page->Com_Etat, "Reconnexion\x85");
     EXPECT_FALSE(page->Com_Erreur.isEmpty());
-    EXPECT_EQ(ini.LireTexte("COM", "Etat"), "1");
+    EXPECT_EQ(ini.LireTexte(settings::PortOpen.section(), settings::PortOpen.key()), "1");
 
     EncoderSimulator& back = machine.addEncoder("ttyV0");
     ASSERT_TRUE(waitUntil([&] { return port.Connected(); }, 20000));
@@ -263,11 +262,11 @@ TEST_F(PortPageOpen, APortThatVanishesInAnExchangeShowsItsErrorAndOpensAgainWhen
 TEST_F(PortPageTest, ClosingThePortAfterThePageIsGoneSavesNothing) {
     restore();
     page->Com_LedClick();
-    ASSERT_EQ(ini.LireTexte("COM", "Etat"), "1");
+    ASSERT_EQ(ini.LireTexte(settings::PortOpen.section(), settings::PortOpen.key()), "1");
     queue.reset();
     page.reset();
     port.Close();
-    EXPECT_EQ(ini.LireTexte("COM", "Etat"), "1");
+    EXPECT_EQ(ini.LireTexte(settings::PortOpen.section(), settings::PortOpen.key()), "1");
 }
 
 } // namespace

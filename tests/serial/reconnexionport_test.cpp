@@ -1,6 +1,7 @@
 // A lost device on the port page: noticed on an idle line, retried until it is back (through flaps and
 // through things that are no serial device), and ended at once by the user's close or another port.
 
+#include "core/settings_table.h"
 #include "portpage_fixture.h"
 
 #include <QDir>
@@ -41,14 +42,14 @@ TEST_F(ReconnexionTest, AnIdleLineThatHangsUpIsRetriedAndTheUsersCloseEndsTheRet
     EXPECT_EQ(page->Com_Etat, "Reconnexion\x85");
     EXPECT_TRUE(page->Com_Etat_Alerte);
     EXPECT_EQ(page->Com_Erreur, EComPort(CE_WaitFailed, EIO).Message());
-    EXPECT_EQ(ini.LireTexte("COM", "Etat"), "1");
+    EXPECT_EQ(ini.LireTexte(settings::PortOpen.section(), settings::PortOpen.key()), "1");
     EXPECT_TRUE(errors.isEmpty()); // nothing reached the application-wide handler: no box, no stop
 
     page->Com_LedClick();
     EXPECT_FALSE(page->Reconnexion.EnCours());
     EXPECT_EQ(page->Com_Etat, "Arr\xEAt\xE9");
     EXPECT_FALSE(page->Com_Etat_Alerte);
-    EXPECT_EQ(ini.LireTexte("COM", "Etat"), "0");
+    EXPECT_EQ(ini.LireTexte(settings::PortOpen.section(), settings::PortOpen.key()), "0");
     // The device comes back: nothing opens it any more.
     EncoderSimulator& back = machine.addEncoder("ttyV0");
     EXPECT_FALSE(waitUntil([&] { return port.Connected(); }, 1000));
@@ -69,7 +70,7 @@ TEST_F(ReconnexionTest, AFlappingDeviceIsFollowedEveryTimeWithoutGrowth) {
         ASSERT_TRUE(waitUntil([&] { return !sim->receivedLines().isEmpty(); }, 20000)); // the after-open query
         EXPECT_EQ(sim->receivedLines().first().text, "PS_TEXT");
     }
-    EXPECT_EQ(ini.LireTexte("COM", "Etat"), "1");
+    EXPECT_EQ(ini.LireTexte(settings::PortOpen.section(), settings::PortOpen.key()), "1");
     // Each simulator holds three descriptors of its own; the retired ones are closed.
     EXPECT_EQ(openDescriptors(), descriptors);
 }
@@ -112,8 +113,8 @@ TEST_F(ReconnexionTest, ChoosingAnotherPortEndsTheRetriesAndOpensIt) {
     EXPECT_FALSE(page->Reconnexion.EnCours());
     EXPECT_TRUE(port.Connected());
     EXPECT_EQ(port.Port(), machine.path("ttyV1"));
-    EXPECT_EQ(ini.LireTexte("COM", "Port"), machine.path("ttyV1"));
-    EXPECT_EQ(ini.LireTexte("COM", "Etat"), "1");
+    EXPECT_EQ(ini.LireTexte(settings::PortName.section(), settings::PortName.key()), machine.path("ttyV1"));
+    EXPECT_EQ(ini.LireTexte(settings::PortOpen.section(), settings::PortOpen.key()), "1");
     EXPECT_TRUE(waitUntil([&] { return !enc1->receivedLines().isEmpty(); }, 20000));
 }
 

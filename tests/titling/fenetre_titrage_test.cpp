@@ -5,6 +5,7 @@
 #include "app/widgets/todlpluginrds.h"
 #include "core/desinstallation.h"
 #include "core/fonctions.h"
+#include "core/settings_table.h"
 #include "support/fenetre_env.h"
 #include "support/files.h"
 #include "support/wait.h"
@@ -74,8 +75,9 @@ TEST_F(FenetreTitrageTest, StartListsRestoresAndRunsTheTitleFlow) {
     EXPECT_EQ(fenetre->pageTitrage->Titre_Courant->text(), "Radio Rock & Roll");
     // Restoring wrote nothing of the titling settings back.
     FichierIni settings(settingsPath());
-    EXPECT_EQ(settings.NomsCles("Titrage"), (QByteArrayList{"Source", "Prefixe", "Majuscules"}));
-    EXPECT_EQ(settings.LireTexte("COM", "Commande"), "\xFE RT_TEXT \xFE");
+    EXPECT_EQ(settings.NomsCles(settings::Titling), (QByteArrayList{"Source", "Prefixe", "Majuscules"}));
+    EXPECT_EQ(settings.LireTexte(settings::CommandTemplate.section(), settings::CommandTemplate.key()),
+              "\xFE RT_TEXT \xFE");
 
     // The watcher runs in the window: a new title shows, and with the port closed nothing is queued.
     ASSERT_TRUE(writeBytes(storedFile, "Next\r\n"));

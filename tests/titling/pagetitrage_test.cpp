@@ -1,11 +1,13 @@
 // The title page on the offscreen platform: its controls and texts, the "..." button with a stand-in dialog,
 // and the binding of each control to the titling flow (values, saving, the current title).
 
+#include "core/captions.h"
 #include "titling/widgets/pagetitrage.h"
 
 #include "ttitrage_fixture.h"
 
 #include "core/cp1252.h"
+#include "core/settings_table.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,7 +35,9 @@ protected:
         page.Lier(titrage);
     }
 
-    QByteArray stored(const QByteArray& key) const { return reglages.LireTexte("Titrage", key, "<none>"); }
+    template <typename Setting> QByteArray stored(const Setting& key) const {
+        return reglages.LireTexte(key.section(), key.key(), "<none>");
+    }
 
     void typeInPrefix(const QString& text) {
         for (const QChar c : text) {
@@ -89,8 +93,7 @@ TEST_F(PageTitrageTest, ControlsCarryTheirCaptionsAndHints) {
     EXPECT_LT(page.Titre_Courant->font().pixelSize(), page.Titrage_Source_Label->fontInfo().pixelSize());
     EXPECT_GE(page.Titre_Courant->height(), 2 * QFontMetrics(page.Titre_Courant->font()).lineSpacing());
     // Before any title: the italic placeholder, and every option on.
-    EXPECT_EQ(page.Titre_Courant->text(), ui("(ind\xE9"
-                                             "fini)"));
+    EXPECT_EQ(page.Titre_Courant->text(), ui(captions::Undefined));
     EXPECT_TRUE(page.Titre_Courant->font().italic());
     EXPECT_FALSE(page.Titre_Courant->font().bold());
     for (QCheckBox* option : {page.Titrage_Option1, page.Titrage_Option2, page.Titrage_Option3, page.Titrage_Option4})
@@ -107,7 +110,7 @@ TEST_F(PageTitrageTest, TheDialogAddsTheChosenFileOnceSelectsItAndSaves) {
     EXPECT_EQ(page.Titrage_Source->count(), 1);
     EXPECT_EQ(page.Titrage_Source->currentText(), QFile::decodeName(chosen));
     EXPECT_EQ(titrage.Source(), chosen);
-    EXPECT_EQ(stored("Source"), chosen);
+    EXPECT_EQ(stored(settings::TitleSource), chosen);
     EXPECT_EQ(page.Titre_Courant->text(), "ROCK & ROLL");
     EXPECT_TRUE(page.Titre_Courant->font().bold());
     EXPECT_TRUE(page.Titre_Courant->font().italic());
@@ -118,9 +121,8 @@ TEST_F(PageTitrageTest, TheDialogAddsTheChosenFileOnceSelectsItAndSaves) {
     EXPECT_EQ(page.Titrage_Source->currentIndex(), -1);
     EXPECT_EQ(page.Titrage_Source->count(), 1);
     EXPECT_TRUE(titrage.Source().isEmpty());
-    EXPECT_EQ(stored("Source"), "");
-    EXPECT_EQ(page.Titre_Courant->text(), ui("(ind\xE9"
-                                             "fini)"));
+    EXPECT_EQ(stored(settings::TitleSource), "");
+    EXPECT_EQ(page.Titre_Courant->text(), ui(captions::Undefined));
     EXPECT_FALSE(page.Titre_Courant->font().bold());
 }
 
@@ -136,19 +138,19 @@ TEST_F(PageTitrageTest, EditsReachTheFlowAndAreSavedAtOnce) {
 
     emit page.Titrage_Source->activated(1);
     EXPECT_EQ(titrage.Source(), second);
-    EXPECT_EQ(stored("Source"), second);
+    EXPECT_EQ(stored(settings::TitleSource), second);
     EXPECT_EQ(page.Titre_Courant->text(), "SECOND");
 
     typeInPrefix(ui("\xC9t\xE9 "));
     EXPECT_EQ(titrage.Prefixe(), "\xC9t\xE9 ");
-    EXPECT_EQ(reglages.LireTexteProtege("Titrage", "Prefixe"), "\xC9t\xE9 ");
+    EXPECT_EQ(reglages.LireTexteProtege(settings::TitlePrefix.section(), settings::TitlePrefix.key()), "\xC9t\xE9 ");
     EXPECT_EQ(page.Titre_Courant->text(), "ETE SECOND");
 
     page.Titrage_Option1->click();
     page.Titrage_Option4->click();
     EXPECT_EQ(titrage.Options(), (OptionsTitrage{false, true, true, false}));
-    EXPECT_EQ(stored("Majuscules"), "0");
-    EXPECT_EQ(stored("Tronquer"), "0");
+    EXPECT_EQ(stored(settings::UpperCase), "0");
+    EXPECT_EQ(stored(settings::Truncate), "0");
     EXPECT_EQ(page.Titre_Courant->text(), "ete Second");
 }
 
@@ -165,7 +167,7 @@ TEST_F(PageTitrageTest, RestoredSettingsShowInTheControls) {
     EXPECT_FALSE(page.Titrage_Option3->isChecked());
     EXPECT_TRUE(page.Titrage_Option4->isChecked());
     // Showing values is not an edit: nothing was written.
-    EXPECT_EQ(stored("Majuscules"), "<none>");
+    EXPECT_EQ(stored(settings::UpperCase), "<none>");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // and title flow, the announcement file on disk. Each evaluation's commands are checked in order, then what
 // the encoder received.
 
+#include "core/settings_table.h"
 #include "titling/tannonce.h"
 #include "ttitrage_fixture.h"
 
@@ -223,7 +224,7 @@ TEST_F(SourceClickTest, ANewFileIsCreatedOnYesSavedAndWatched) {
     QFile f(QFile::decodeName(nouveau));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "[diffusion]\r\ninformation=\r\nprioritaire=0\r\n");
-    EXPECT_EQ(reglages.LireTexte("Annonce", "Fichier"), nouveau);
+    EXPECT_EQ(reglages.LireTexte(settings::AnnouncementFile.section(), settings::AnnouncementFile.key()), nouveau);
     EXPECT_EQ(annonce.NotificationAnnonce.FileName(), nouveau);
     EXPECT_TRUE(annonce.NotificationAnnonce.Active());
 }
@@ -235,7 +236,7 @@ TEST_F(SourceClickTest, NoKeepsThePathAndCreatesNothing) {
     EXPECT_EQ(questions, 1);
     EXPECT_FALSE(QFile::exists(QFile::decodeName(nouveau)));
     EXPECT_EQ(annonce.FichierAnnonce, nouveau);
-    EXPECT_EQ(reglages.LireTexte("Annonce", "Fichier"), nouveau);
+    EXPECT_EQ(reglages.LireTexte(settings::AnnouncementFile.section(), settings::AnnouncementFile.key()), nouveau);
     EXPECT_FALSE(annonce.AnnonceActive());
 }
 
@@ -251,15 +252,15 @@ TEST_F(SourceClickTest, AFailedCreationShowsTheErrorBoxAndKeepsThePath) {
     annonce.FichierAnnonce_SourceClick(impossible);
     EXPECT_EQ(erreurs, 1);
     EXPECT_EQ(annonce.FichierAnnonce, impossible);
-    EXPECT_EQ(reglages.LireTexte("Annonce", "Fichier"), impossible);
+    EXPECT_EQ(reglages.LireTexte(settings::AnnouncementFile.section(), settings::AnnouncementFile.key()), impossible);
 }
 
 TEST_F(SourceClickTest, CancelEmptiesThePathAndSilencesTheWatcher) {
     annonce.ActualiserAnnonce();
     annonce.FichierAnnonce_SourceClick(std::nullopt);
     EXPECT_EQ(annonce.FichierAnnonce, "");
-    EXPECT_TRUE(reglages.SectionExiste("Annonce"));
-    EXPECT_EQ(reglages.LireTexte("Annonce", "Fichier", "unset"), "");
+    EXPECT_TRUE(reglages.SectionExiste(settings::Announcement));
+    EXPECT_EQ(reglages.LireTexte(settings::AnnouncementFile.section(), settings::AnnouncementFile.key(), "unset"), "");
     EXPECT_FALSE(annonce.NotificationAnnonce.Active());
 }
 

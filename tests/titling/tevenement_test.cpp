@@ -3,6 +3,7 @@
 
 #include "core/desinstallation.h"
 #include "core/fichierini.h"
+#include "core/settings_table.h"
 #include "support/files.h"
 #include "titling/tevenement.h"
 
@@ -106,9 +107,7 @@ TEST_F(TEvenementTest, TexteChangeWritesTheTextAsTypedAndTheOppositeOfTheBox) {
     EXPECT_EQ(contenu, "[Ev\xE9nement]\r\nTexte d\xE9"
                        "clencheur= PUB \r\nTitrer=0\r\n");
     // Written as typed: the blanks come back only as far as the settings file keeps them.
-    EXPECT_EQ(reglages.LireTexte("Ev\xE9nement", "Texte d\xE9"
-                                                 "clencheur"),
-              "PUB");
+    EXPECT_EQ(reglages.LireTexte(settings::TriggerText.section(), settings::TriggerText.key()), "PUB");
 }
 
 TEST_F(TEvenementTest, TexteChangeWritesNothingWhileLoadingOrUninstalling) {

@@ -1,6 +1,7 @@
 // The titling flow end to end on the serial side: a title file change reaches the encoder simulator as the
 // command line and its read-back query, under the conditions that allow sending.
 
+#include "core/captions.h"
 #include "ttitrage_fixture.h"
 
 #include "core/texte.h"
@@ -116,8 +117,7 @@ TEST_F(TitleFlowTest, CurrentTitleAndTransmittedTitleLabels) {
         Libelle current;
         QByteArray command;
     };
-    const QByteArray indefini = "(ind\xE9"
-                                "fini)";
+    const QByteArray indefini = captions::Undefined;
     const Row rows[] = {
         {"title",
          "a.txt",
@@ -297,9 +297,7 @@ TEST_F(TitleFlowTest, TheTitleFileReplacedDeletedAndRecreated) {
     ASSERT_EQ(::unlink(title.constData()), 0);
     ASSERT_TRUE(encoderGot(2));
     EXPECT_EQ(received().first(), "PS_TEXT=");
-    EXPECT_EQ(titrage.TitreCourant(), (Libelle{"(ind\xE9"
-                                               "fini)",
-                                               LabelStyle::Italic}));
+    EXPECT_EQ(titrage.TitreCourant(), (Libelle{captions::Undefined, LabelStyle::Italic}));
     forgetSoFar();
 
     ASSERT_TRUE(writeBytes(title, "Back again\n"));
@@ -335,9 +333,7 @@ TEST_F(TitleFlowTest, TheWatchedFolderDeletedWhileWatched) {
     const size_t afterDeletion = queued.size();
     titrage.ActualiserTitrage();
     EXPECT_EQ(queued.size(), afterDeletion + 2);
-    EXPECT_EQ(titrage.TitreCourant(), (Libelle{"(ind\xE9"
-                                               "fini)",
-                                               LabelStyle::Italic}));
+    EXPECT_EQ(titrage.TitreCourant(), (Libelle{captions::Undefined, LabelStyle::Italic}));
 }
 
 TEST_F(TitleFlowTest, AFolderOrAnUnreadableFileAsSourceCountsAsEmpty) {
@@ -346,9 +342,7 @@ TEST_F(TitleFlowTest, AFolderOrAnUnreadableFileAsSourceCountsAsEmpty) {
     titrage.setPrefixe("P ");
     port.Open();
     armOn(folderSource);
-    EXPECT_EQ(titrage.TitreCourant(), (Libelle{"(ind\xE9"
-                                               "fini)",
-                                               LabelStyle::Italic}));
+    EXPECT_EQ(titrage.TitreCourant(), (Libelle{captions::Undefined, LabelStyle::Italic}));
     EXPECT_EQ(queued.front().text, "PS_TEXT=P");
     if (::geteuid() == 0) return; // root reads files whatever their mode
     const QByteArray locked = path("locked.txt");
