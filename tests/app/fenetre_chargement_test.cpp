@@ -4,9 +4,9 @@
 #include "app/widgets/todlpluginrds.h"
 #include "core/fichierini.h"
 #include "serial/ecomport.h"
-#include "serial/machine_ports.h"
 #include "serial/portpage.h"
 #include "support/fenetre_env.h"
+#include "support/machine_ports.h"
 #include "support/wait.h"
 
 #include <QTemporaryDir>

@@ -5,7 +5,6 @@
 
 #include "app/widgets/todlpluginrds.h"
 #include "core/fonctions.h"
-#include "serial/machine_ports.h"
 #include "serial/widgets/etiquettecliquable.h"
 #include "serial/widgets/pageparametrage.h"
 #include "serial/widgets/tcomled.h"
@@ -13,6 +12,7 @@
 #include "support/fenetre_env.h"
 #include "support/fenetre_envois.h"
 #include "support/files.h"
+#include "support/machine_ports.h"
 #include "support/wait.h"
 #include "titling/widgets/boitecommandes.h"
 #include "titling/widgets/pageaction.h"

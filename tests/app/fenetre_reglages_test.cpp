@@ -4,7 +4,7 @@
 #include "app/reglagesgeneraux.h"
 #include "core/apperror.h"
 #include "core/desinstallation.h"
-#include "core/ini_fixture.h"
+#include "support/ini_fixture.h"
 
 #include <QWidget>
 

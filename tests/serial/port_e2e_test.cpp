@@ -3,7 +3,7 @@
 // with the port left open, and talks to it from its start on. A restart opens the port again.
 
 #include "core/fichierini.h"
-#include "machine_ports.h"
+#include "support/machine_ports.h"
 #include "support/real_program.h"
 #include "support/wait.h"
 

@@ -6,9 +6,9 @@
 #include "core/apperror.h"
 #include "core/desinstallation.h"
 #include "core/fichierini.h"
-#include "machine_ports.h"
 #include "serial/portpage.h"
 #include "serial/sendqueue.h"
+#include "support/machine_ports.h"
 #include "support/wait.h"
 
 #include <QFile>
