@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs again, as an unprivileged user, the tests whose point is a permission bit (a read-only settings
 # file, an unreadable folder or title file, a device without rights): root ignores those bits, so under
-# root they skip or stop early. The test programs are copied to a folder that user can read.
+# root they skip or stop early. Those tests are the ones whose name ends in "WithoutRoot", in any test
+# program; none found is a failure, so that a rename cannot drop them unseen. The test programs are copied to
+# a folder that user can read.
 #   scripts/test-unprivileged.sh [build folder]   (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,13 +23,15 @@ home="$work/home" # the user's own: temporary folders, runtime folder
 mkdir -m 700 "$home"
 chown "$user:$group" "$home"
 
-run() { # test program, filter
+pattern='*.*WithoutRoot'
+
+run() { # test program
     cp "$build/tests/$1" "$work/$1"
     chmod 755 "$work/$1"
-    echo "== $1 as $user: $2"
+    echo "== $1 as $user"
     local out
     out=$(cd "$work" && env -i PATH=/usr/bin:/bin HOME="$home" TMPDIR="$home" XDG_RUNTIME_DIR="$home" QT_QPA_PLATFORM=offscreen \
-        setpriv --reuid="$user" --regid="$group" --clear-groups "./$1" --gtest_filter="$2" 2>&1) || {
+        setpriv --reuid="$user" --regid="$group" --clear-groups "./$1" --gtest_filter="$pattern" 2>&1) || {
         echo "$out"
         return 1
     }
@@ -36,9 +40,19 @@ run() { # test program, filter
         echo "A permission test skipped as $user" >&2
         return 1
     fi
+    ran=$((ran + $(echo "$out" | grep -c '^\[       OK \]' || true)))
 }
 
-run test_core 'FichierIniEcriture.ReadOnlyFileOrFolderRefusesWrites'
-run test_titling 'FileNotificationTest.UnreadableFolderCannotBeWatched:TitleSourceTest.AnUnreadableFileExistsAndGivesAnEmptyTitle:ScruteDossierTest.MissingOrUnreadableFolderGivesNothing:TitleFlowTest.AFolderOrAnUnreadableFileAsSourceCountsAsEmpty:FichierAnnonceTest.CreationInAReadOnlyFolderRaises'
-run test_serial 'ComPortTest.DeviceWithoutRightsGivesErrorThirteen'
-echo "permission tests as $user: passed"
+ran=0
+for program in "$build"/tests/test_*; do
+    [ -f "$program" ] && [ -x "$program" ] || continue
+    # Only the programs that hold such tests (the list is read as root, which runs nothing).
+    tests=$(QT_QPA_PLATFORM=offscreen "$program" --gtest_list_tests --gtest_filter="$pattern")
+    grep -q '^  ' <<<"$tests" || continue
+    run "$(basename "$program")"
+done
+if [ "$ran" -eq 0 ]; then
+    echo "No permission test ($pattern) ran as $user" >&2
+    exit 1
+fi
+echo "permission tests as $user: $ran passed"

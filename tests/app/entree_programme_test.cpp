@@ -6,15 +6,14 @@
 #include "core/fichierini.h"
 #include "core/settings_table.h"
 #include "support/program_env.h"
+#include "support/real_program.h"
 #include "support/wait.h"
 
 #include <QDir>
 #include <QProcess>
 #include <QSize>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -22,56 +21,17 @@
 namespace {
 
 const QByteArray general = settings::General;
-constexpr int deadlineMs = 20000;
+constexpr int deadlineMs = testsupport::RealProgram::kDeadlineMs;
 
-struct Lancement {
-    std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
-    QString trace;
-
-    QByteArray lines() const {
-        QFile file(trace);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-    int count(const QByteArray& line) const { return int(lines().split('\n').count(line)); }
-    bool has(const QByteArray& line) const { return count(line) > 0; }
-    bool waitFor(const QByteArray& line, int times = 1) const {
-        return testsupport::waitUntil([&] { return count(line) >= times; }, deadlineMs);
-    }
-    bool endsWithZero() const {
-        if (process->state() != QProcess::NotRunning && !process->waitForFinished(deadlineMs)) return false;
-        return process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
-    }
-};
+using Lancement = testsupport::ProgramRun;
 
 class EntreeProgrammeTest : public testing::Test {
 protected:
-    QTemporaryDir dir;
-    std::deque<Lancement> lances; // references stay valid as it grows
-
-    void SetUp() override {
-        for (const char* sub : {"config", "run", "data", "home"})
-            ASSERT_TRUE(QDir(dir.path()).mkdir(sub));
-        QFile::setPermissions(dir.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    void TearDown() override {
-        for (Lancement& l : lances) {
-            l.process->kill();
-            l.process->waitForFinished(deadlineMs);
-        }
-    }
-
-    QProcessEnvironment environment() const { return testsupport::programEnvironment(dir); }
+    // The data folder is the program's to make: an uninstall without an instance must leave none.
+    testsupport::RealProgram program{testsupport::RealProgram::DataFolder::Absent};
 
     Lancement& lancer(const QStringList& arguments = {}, const QString& programme = ONDALINE_PROGRAM) {
-        Lancement l;
-        l.trace = dir.filePath(QString("trace-%1").arg(lances.size()));
-        QProcessEnvironment env = environment();
-        env.insert("ONDALINE_TRACE", l.trace);
-        l.process->setProcessEnvironment(env);
-        l.process->start(programme, arguments);
-        EXPECT_TRUE(l.process->waitForStarted(deadlineMs));
-        lances.push_back(std::move(l));
-        return lances.back();
+        return program.start(arguments, programme);
     }
 
     // The running instance of programme: started and waited for until its window is shown.
@@ -83,7 +43,7 @@ protected:
     }
 
     static QSize screen(const Lancement& l) {
-        for (const QByteArray& line : l.lines().split('\n')) {
+        for (const QByteArray& line : l.trace().split('\n')) {
             const QList<QByteArray> words = line.split(' ');
             if (words.size() == 4 && words[0] == "shown") return QSize(words[2].toInt(), words[3].toInt());
         }
@@ -91,24 +51,16 @@ protected:
     }
 
     QByteArray settingsPath(const QString& programme = ONDALINE_PROGRAM) const {
-        const QByteArray exe = QFile::encodeName(programme);
-        return QFile::encodeName(dir.filePath("config")) + "/Ondaline Plugin RDS/" + CodeInstallation(DossierDe(exe)) +
-               "/" + NomSansExtension(exe) + ".ini";
+        return program.settingsPath(programme);
     }
     int stored(const settings::IntegerSetting& key, const QString& programme = ONDALINE_PROGRAM) const {
         return settings::read(FichierIni(settingsPath(programme)), key, -999);
     }
 
-    QString copyOfProgram() {
-        const QString copy = dir.filePath("copie/ondaline-plugin-rds");
-        EXPECT_TRUE(QDir().mkpath(dir.filePath("copie")));
-        EXPECT_TRUE(QFile::copy(ONDALINE_PROGRAM, copy));
-        QFile::setPermissions(copy, QFile::permissions(ONDALINE_PROGRAM));
-        return copy;
-    }
+    QString copyOfProgram() { return program.copyOfProgram(); }
 
     QStringList endpoints() const {
-        return QDir(dir.filePath("run/ondaline-plugin-rds.instances")).entryList({"*.sock"}, QDir::System);
+        return QDir(program.dir().filePath("run/ondaline-plugin-rds.instances")).entryList({"*.sock"}, QDir::System);
     }
 };
 
@@ -130,7 +82,7 @@ TEST_F(EntreeProgrammeTest, SecondStartHandsItsRequestToTheRunningInstanceAndEnd
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
     const QByteArray socketPath =
-        QFile::encodeName(dir.filePath("run/ondaline-plugin-rds.instances/" + endpoints()[0]));
+        QFile::encodeName(program.dir().filePath("run/ondaline-plugin-rds.instances/" + endpoints()[0]));
     std::memcpy(addr.sun_path, socketPath.constData(), size_t(socketPath.size()));
     ASSERT_EQ(::connect(silent, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
 
@@ -151,7 +103,7 @@ TEST_F(EntreeProgrammeTest, SecondStartHandsItsRequestToTheRunningInstanceAndEnd
         EXPECT_TRUE(screen(second).isEmpty()) << "the second start showed a window";
     }
     ::close(silent);
-    EXPECT_EQ(premier.process->state(), QProcess::Running);
+    EXPECT_EQ(premier.process().state(), QProcess::Running);
 }
 
 TEST_F(EntreeProgrammeTest, StoredGeometryIsRestoredClampedAndPagesAreNotRewrittenAtStart) {
@@ -195,8 +147,8 @@ TEST_F(EntreeProgrammeTest, KilledInstanceLeftoversDoNotBlockTheNextStarts) {
     Lancement& tue = instance();
     const QStringList left = endpoints();
     ASSERT_EQ(left.size(), 1);
-    tue.process->kill();
-    ASSERT_TRUE(tue.process->waitForFinished(deadlineMs));
+    tue.process().kill();
+    ASSERT_TRUE(tue.process().waitForFinished(deadlineMs));
     ASSERT_EQ(endpoints(), left); // the killed process could not clean up
 
     Lancement& suivant = instance();
@@ -210,7 +162,7 @@ TEST_F(EntreeProgrammeTest, UninstallWithoutRunningInstanceEndsWithoutWindowOrCh
     EXPECT_TRUE(l.endsWithZero());
     EXPECT_FALSE(l.has("instance"));
     EXPECT_TRUE(screen(l).isEmpty());
-    EXPECT_FALSE(QDir(dir.filePath("config/Ondaline Plugin RDS")).exists());
+    EXPECT_FALSE(QDir(program.dir().filePath("config/Ondaline Plugin RDS")).exists());
 }
 
 TEST_F(EntreeProgrammeTest, RacingStartsMakeExactlyOneInstance) {
@@ -221,19 +173,19 @@ TEST_F(EntreeProgrammeTest, RacingStartsMakeExactlyOneInstance) {
         ASSERT_TRUE(testsupport::waitUntil(
             [&] {
                 for (Lancement* l : {&a, &b})
-                    if (l->process->state() == QProcess::NotRunning) ended = l;
+                    if (l->process().state() == QProcess::NotRunning) ended = l;
                 return ended != nullptr;
             },
             deadlineMs));
         Lancement& survivor = ended == &a ? b : a;
         EXPECT_TRUE(ended->endsWithZero());
-        EXPECT_TRUE(ended->has("handoff sent OK")) << ended->lines().constData() << "--\n"
-                                                   << survivor.lines().constData();
+        EXPECT_TRUE(ended->has("handoff sent OK")) << ended->trace().constData() << "--\n"
+                                                   << survivor.trace().constData();
         EXPECT_TRUE(survivor.waitFor("handoff OK"));
         EXPECT_TRUE(survivor.has("instance"));
-        EXPECT_EQ(survivor.process->state(), QProcess::Running);
-        survivor.process->kill();
-        survivor.process->waitForFinished(deadlineMs);
+        EXPECT_EQ(survivor.process().state(), QProcess::Running);
+        survivor.process().kill();
+        survivor.process().waitForFinished(deadlineMs);
     }
 }
 

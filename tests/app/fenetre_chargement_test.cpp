@@ -5,9 +5,9 @@
 #include "core/fichierini.h"
 #include "core/settings_table.h"
 #include "serial/ecomport.h"
-#include "serial/machine_ports.h"
 #include "serial/portpage.h"
 #include "support/fenetre_env.h"
+#include "support/machine_ports.h"
 #include "support/wait.h"
 
 #include <QTemporaryDir>

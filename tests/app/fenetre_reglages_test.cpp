@@ -4,8 +4,8 @@
 #include "app/reglagesgeneraux.h"
 #include "core/apperror.h"
 #include "core/desinstallation.h"
-#include "core/ini_fixture.h"
 #include "core/settings_table.h"
+#include "support/ini_fixture.h"
 
 #include <QWidget>
 

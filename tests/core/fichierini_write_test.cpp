@@ -2,7 +2,7 @@
 
 #include "core/apperror.h"
 #include "core/fichierini.h"
-#include "ini_fixture.h"
+#include "support/ini_fixture.h"
 
 #include <QFileInfo>
 
@@ -212,7 +212,7 @@ TEST_F(FichierIniEcriture, FailedWritesRaiseTheSettingsError) {
     EXPECT_EQ(contents(), QByteArray("x"));
 }
 
-TEST_F(FichierIniEcriture, ReadOnlyFileOrFolderRefusesWrites) {
+TEST_F(FichierIniEcriture, ReadOnlyFileOrFolderRefusesWritesWithoutRoot) {
     if (geteuid() == 0) GTEST_SKIP() << "running as root: permission bits do not stop writes";
     FichierIni ini(path());
     ini.EcrireTexte("COM", "Port", "COM1");

@@ -3,7 +3,7 @@
 
 #include "core/settings_table.h"
 #include "core/texte.h"
-#include "ini_fixture.h"
+#include "support/ini_fixture.h"
 
 #include <QSet>
 

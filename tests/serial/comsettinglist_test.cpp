@@ -1,11 +1,11 @@
 // Setting lists: entries per setting, selection rules, and the user's choice applied to the port before
 // OnChange, on the behaviour and through the drop-down control.
 
-#include "failing_device.h"
 #include "serial/comsettinglist.h"
 #include "serial/ecomport.h"
 #include "serial/widgets/tcomcombobox.h"
-#include "simulated_port.h"
+#include "support/failing_device.h"
+#include "support/simulated_port.h"
 
 namespace {
 

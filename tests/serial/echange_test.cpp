@@ -1,6 +1,6 @@
 #include "serial/echange.h"
 #include "serial/ecomport.h"
-#include "simulated_port.h"
+#include "support/simulated_port.h"
 #include "support/wait.h"
 
 #include <chrono>

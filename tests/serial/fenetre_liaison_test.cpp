@@ -4,7 +4,6 @@
 #include "app/widgets/todlpluginrds.h"
 #include "core/fichierini.h"
 #include "core/settings_table.h"
-#include "machine_ports.h"
 #include "serial/portpage.h"
 #include "serial/widgets/etiquettecliquable.h"
 #include "serial/widgets/pagejournal.h"
@@ -12,6 +11,7 @@
 #include "serial/widgets/tcomled.h"
 #include "support/click.h"
 #include "support/fenetre_env.h"
+#include "support/machine_ports.h"
 #include "support/wait.h"
 #include "ui/widgets/drawntabwidget.h"
 

@@ -6,8 +6,8 @@
 #include "app/dossier_donnees.h"
 #include "core/fichierini.h"
 #include "core/settings_table.h"
-#include "machine_ports.h"
 #include "support/files.h"
+#include "support/machine_ports.h"
 #include "support/program_env.h"
 #include "support/wait.h"
 

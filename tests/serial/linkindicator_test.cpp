@@ -2,7 +2,7 @@
 
 #include "serial/ecomport.h"
 #include "serial/widgets/tcomled.h"
-#include "simulated_port.h"
+#include "support/simulated_port.h"
 
 #include <QImage>
 #include <QTimer>

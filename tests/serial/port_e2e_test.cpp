@@ -4,7 +4,7 @@
 
 #include "core/fichierini.h"
 #include "core/settings_table.h"
-#include "machine_ports.h"
+#include "support/machine_ports.h"
 #include "support/real_program.h"
 #include "support/wait.h"
 

@@ -7,9 +7,9 @@
 #include "core/desinstallation.h"
 #include "core/fichierini.h"
 #include "core/settings_table.h"
-#include "machine_ports.h"
 #include "serial/portpage.h"
 #include "serial/sendqueue.h"
+#include "support/machine_ports.h"
 #include "support/wait.h"
 
 #include <QFile>

@@ -3,6 +3,7 @@
 
 #include "core/settings_table.h"
 #include "portpage_fixture.h"
+#include "support/files.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,10 +14,6 @@ namespace {
 
 using testsupport::PortPageTest;
 using testsupport::waitUntil;
-
-int openDescriptors() {
-    return int(QDir("/proc/self/fd").entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System).size());
-}
 
 class ReconnexionTest : public PortPageTest {
 protected:
@@ -61,7 +58,7 @@ TEST_F(ReconnexionTest, AFlappingDeviceIsFollowedEveryTimeWithoutGrowth) {
     lose(*sim);
     sim = &machine.addEncoder("ttyV0");
     ASSERT_TRUE(reopened());
-    const int descriptors = openDescriptors();
+    const int descriptors = testsupport::descriptorCount();
     for (int round = 0; round < 10; ++round) {
         SCOPED_TRACE(round);
         lose(*sim);
@@ -72,7 +69,7 @@ TEST_F(ReconnexionTest, AFlappingDeviceIsFollowedEveryTimeWithoutGrowth) {
     }
     EXPECT_EQ(ini.LireTexte(settings::PortOpen.section(), settings::PortOpen.key()), "1");
     // Each simulator holds three descriptors of its own; the retired ones are closed.
-    EXPECT_EQ(openDescriptors(), descriptors);
+    EXPECT_EQ(testsupport::descriptorCount(), descriptors);
 }
 
 TEST_F(ReconnexionTest, SomethingElseUnderTheSameNameIsAnErrorAndTheRetriesGoOn) {

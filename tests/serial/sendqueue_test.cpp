@@ -2,8 +2,8 @@
 #include "core/desinstallation.h"
 #include "serial/ecomport.h"
 #include "serial/sendqueue.h"
-#include "settable_clock.h"
-#include "simulated_port.h"
+#include "support/settable_clock.h"
+#include "support/simulated_port.h"
 #include "support/wait.h"
 
 #include <chrono>

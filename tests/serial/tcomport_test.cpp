@@ -1,6 +1,7 @@
 #include "platform/serialstopevent.h"
 #include "serial/ecomport.h"
-#include "simulated_port.h"
+#include "support/files.h"
+#include "support/simulated_port.h"
 #include "support/wait.h"
 
 #include <QTemporaryDir>
@@ -232,7 +233,7 @@ TEST_F(ComPortTest, FailedOpensLeaveThePortClosedWithoutLeaks) {
     };
     int afterOpen = 0;
     port.OnAfterOpen = [&] { ++afterOpen; };
-    const qsizetype before = openDescriptors();
+    const int before = testsupport::descriptorCount();
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name.constData());
         failures.clear();
@@ -246,13 +247,13 @@ TEST_F(ComPortTest, FailedOpensLeaveThePortClosedWithoutLeaks) {
         }
     }
     EXPECT_EQ(afterOpen, 0);
-    EXPECT_EQ(openDescriptors(), before);
+    EXPECT_EQ(testsupport::descriptorCount(), before);
     QFile f(dir.filePath("plain"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "not a terminal") << "opening must not alter a plain file";
 }
 
-TEST_F(ComPortTest, DeviceWithoutRightsGivesErrorThirteen) {
+TEST_F(ComPortTest, DeviceWithoutRightsGivesErrorThirteenWithoutRoot) {
     if (::geteuid() == 0)
         GTEST_SKIP() << "root opens any device whatever its rights; the message is checked with an injected EACCES";
     QTemporaryDir dir;
@@ -313,7 +314,7 @@ TEST_F(ComPortTest, DeviceThatVanishesRaisesAndCanStillBeClosed) {
     port.Open();
     sim.vanish();
     ASSERT_TRUE(testsupport::waitUntil([&] { return sim.hasVanished(); }, 5000));
-    const qsizetype withPort = openDescriptors();
+    const int withPort = testsupport::descriptorCount();
     TComEvents events{evRxChar};
     EXPECT_EQ(raised([&] { port.WaitForEvent(events, nullptr, 1000); }).Message(),
               "Echec de la m\xE9thode WaitForEvent (Error: 5)");
@@ -325,7 +326,7 @@ TEST_F(ComPortTest, DeviceThatVanishesRaisesAndCanStillBeClosed) {
     EXPECT_EQ(raised([&] { port.Close(); }).Message(), "Echec de la fonction PurgeComm (Error: 5)");
     EXPECT_FALSE(port.Connected());
     EXPECT_EQ(afterClose, 1);
-    EXPECT_EQ(openDescriptors(), withPort - 1) << "the descriptor of a vanished device is released";
+    EXPECT_EQ(testsupport::descriptorCount(), withPort - 1) << "the descriptor of a vanished device is released";
 }
 
 TEST_F(ComPortTest, ConnectedWhileLoadingIsRecordedAndOpensAtTheEnd) {
@@ -339,16 +340,16 @@ TEST_F(ComPortTest, ConnectedWhileLoadingIsRecordedAndOpensAtTheEnd) {
 }
 
 TEST_F(ComPortTest, DestroyingAnOpenPortReleasesItQuietly) {
-    const qsizetype before = openDescriptors();
+    const int before = testsupport::descriptorCount();
     int calls = 0;
     {
         TComPort local;
         local.SetPort(sim.slavePath());
         local.OnAfterClose = [&] { ++calls; };
         local.Open();
-        EXPECT_EQ(openDescriptors(), before + 1);
+        EXPECT_EQ(testsupport::descriptorCount(), before + 1);
     }
-    EXPECT_EQ(openDescriptors(), before);
+    EXPECT_EQ(testsupport::descriptorCount(), before);
     EXPECT_EQ(calls, 0);
 }
 

@@ -4,8 +4,8 @@
 // change, so that "nothing sent" is seen after the change was handled.
 
 #include "core/fichierini.h"
-#include "serial/machine_ports.h"
 #include "support/files.h"
+#include "support/machine_ports.h"
 #include "support/real_program.h"
 #include "support/wait.h"
 

@@ -111,7 +111,7 @@ TEST_F(FichierAnnonceTest, CreationInAFolderThatCannotBeWrittenRaises) {
     }
 }
 
-TEST_F(FichierAnnonceTest, CreationInAReadOnlyFolderRaises) {
+TEST_F(FichierAnnonceTest, CreationInAReadOnlyFolderRaisesWithoutRoot) {
     if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
     ASSERT_TRUE(QDir(dir.path()).mkdir("lecture"));
     ASSERT_EQ(chmod(path("lecture").constData(), 0555), 0);

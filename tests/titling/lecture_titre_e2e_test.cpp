@@ -3,8 +3,8 @@
 // are off, so the accents, the euro sign and the typographic quote reach the line as they are.
 
 #include "core/cp1252.h"
-#include "serial/machine_ports.h"
 #include "support/files.h"
+#include "support/machine_ports.h"
 #include "support/real_program.h"
 #include "support/utf16.h"
 

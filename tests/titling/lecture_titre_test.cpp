@@ -158,7 +158,7 @@ TEST_F(TitleSourceTest, SourcesThatAreNotReadableFilesGiveAnEmptyTitleWithoutBlo
     }
 }
 
-TEST_F(TitleSourceTest, AnUnreadableFileExistsAndGivesAnEmptyTitle) {
+TEST_F(TitleSourceTest, AnUnreadableFileExistsAndGivesAnEmptyTitleWithoutRoot) {
     if (::geteuid() == 0) GTEST_SKIP() << "root reads files whatever their mode";
     const QByteArray path = folder_ + "/locked.txt";
     ASSERT_TRUE(testsupport::writeBytes(path, "Secret\r\n"));

@@ -344,7 +344,7 @@ INSTANTIATE_TEST_SUITE_P(
                       [](const QByteArray& p) { return writeX(p) && ::chmod(p.constData(), 0) == 0; }, removePath}),
     testsupport::rowName<OddTargetCase>);
 
-TEST_F(FileNotificationTest, UnreadableFolderCannotBeWatched) {
+TEST_F(FileNotificationTest, UnreadableFolderCannotBeWatchedWithoutRoot) {
     if (::geteuid() == 0) GTEST_SKIP() << "root reads every folder whatever its mode";
     const QByteArray locked = path("locked");
     ASSERT_EQ(::mkdir(locked.constData(), 0755), 0);

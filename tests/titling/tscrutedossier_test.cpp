@@ -191,7 +191,7 @@ TEST_F(ScruteDossierTest, HiddenFilesAreReported) {
     EXPECT_EQ(sorted(scan()), expected);
 }
 
-TEST_F(ScruteDossierTest, MissingOrUnreadableFolderGivesNothing) {
+TEST_F(ScruteDossierTest, MissingOrUnreadableFolderGivesNothingWithoutRoot) {
     scanner_.setDossier(root_ + "/missing");
     EXPECT_TRUE(scan().isEmpty());
     makeFile("plain.txt");

@@ -336,7 +336,7 @@ TEST_F(TitleFlowTest, TheWatchedFolderDeletedWhileWatched) {
     EXPECT_EQ(titrage.TitreCourant(), (Libelle{captions::Undefined, LabelStyle::Italic}));
 }
 
-TEST_F(TitleFlowTest, AFolderOrAnUnreadableFileAsSourceCountsAsEmpty) {
+TEST_F(TitleFlowTest, AFolderOrAnUnreadableFileAsSourceCountsAsEmptyWithoutRoot) {
     const QByteArray folderSource = path("Ondaline.txt");
     ASSERT_EQ(::mkdir(folderSource.constData(), 0755), 0);
     titrage.setPrefixe("P ");

@@ -1,5 +1,4 @@
-// The main window's start sequence, step by step in its order. Steps whose subject has not been built yet
-// are in their place, empty, each named after what it will do.
+// The main window's start sequence, step by step in its order, each step a function named after what it does.
 
 #include "app/widgets/todlpluginrds.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// Captions of labels. The engine hands labels their captions the way Windows labels take them: every "&"
+// Captions of labels. The engine hands labels their captions in the settings' own convention: every "&"
 // meant literally is doubled ("ROCK && ROLL") and a lone "&" marks a mnemonic. A QLabel without a buddy
 // shows "&" as it is, so captions are turned into the text to show here, at the widget boundary.
 

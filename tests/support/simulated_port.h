@@ -1,13 +1,11 @@
 #pragma once
 // A serial port component wired to an encoder simulator over a real pseudo-terminal pair.
 
-#include "failing_device.h"
 #include "serial/tcomport.h"
 #include "simulator/encodersimulator.h"
+#include "support/failing_device.h"
 
 #include <gtest/gtest.h>
-
-#include <QDir>
 
 namespace testsupport {
 
@@ -16,11 +14,6 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(sim.start()) << sim.errorString().constData();
         port.SetPort(sim.slavePath());
-    }
-
-    // Descriptors this process holds now.
-    static qsizetype openDescriptors() {
-        return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size();
     }
 
     EncoderSimulator sim;
