@@ -86,11 +86,9 @@ std::vector<double> measureProgram(const QByteArray& folder) {
     FichierIni reglages(folder + "/settings.ini");
     TComPort port;
     port.SetPort(sim.slavePath());
-    SendQueue queue(port, [] { return SendSettings{0, 50, true}; });
-    TTitrage titrage(
-        port, [&](const QByteArray& text, AnswerTarget destination) { queue.AjouterEnvoi(text, destination); },
-        reglages);
-    titrage.DelaiDesactive = [] { return true; };
+    const SendSettings envoi{0, 50, true};
+    SendQueue queue(port, envoi);
+    TTitrage titrage(port, queue, envoi, reglages);
     const QByteArray path = folder + "/Ondaline.txt";
     writeTitle(path, "START");
     port.Open();

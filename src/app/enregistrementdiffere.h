@@ -5,6 +5,8 @@
 //
 // Runs on the window's thread. The save raises EIniWrite when the settings file cannot be written.
 
+#include "titling/deferredsave.h"
+
 #include <QObject>
 #include <QTimer>
 
@@ -15,7 +17,7 @@ class TAmorcage;
 class TAnnonce;
 class TEvenement;
 
-class EnregistrementDiffere : public QObject {
+class EnregistrementDiffere : public QObject, public DeferredSave {
     Q_OBJECT
 
 public:
@@ -29,7 +31,7 @@ public:
     std::function<bool()> ChargementEnCours = [] { return false; };
 
     // An edit of a list or of an announcement text: unless loading, the timer starts again from zero.
-    void Commandes_MemoChange();
+    void Commandes_MemoChange() override;
     // The save: stops the timer, then writes "Commandes" "Ligne", "Evénement" "Ligne ouverture" and
     // "Ligne fermeture", "Annonce" "Ouverture" and "Fermeture", in that order. Once an uninstall is under way
     // it writes nothing (the settings file may be gone already and must not come back).

@@ -11,9 +11,9 @@
 #include <algorithm>
 #include <limits>
 
-SendQueue::SendQueue(TCustomComPort& port, std::function<SendSettings()> settings, AnswerSink* sink,
-                     const MonotonicClock& clock, QObject* parent)
-    : QObject(parent), port_(port), settings_(std::move(settings)), sink_(sink), clock_(clock) {
+SendQueue::SendQueue(TCustomComPort& port, const SendSettings& settings, AnswerSink* sink, const MonotonicClock& clock,
+                     QObject* parent)
+    : QObject(parent), port_(port), settings_(settings), sink_(sink), clock_(clock) {
     HorlogeDelai.setSingleShot(true);
     // A coarse timer may fire early; the head must never leave before its due time.
     HorlogeDelai.setTimerType(Qt::PreciseTimer);
@@ -32,7 +32,7 @@ void SendQueue::Vider() {
 
 void SendQueue::AjouterEnvoi(const QByteArray& text, AnswerTarget destination) {
     if (DesinstallationEnCours) return;
-    const SendSettings s = settings_();
+    const SendSettings s = settings_;
     TEnvoiDonnee entry;
     entry.Donnee = text;
     entry.Echeance = clock_.nowMs() + std::max(0, s.delayMs);
@@ -66,7 +66,7 @@ void SendQueue::sendHead() {
     QElapsedTimer duree;
     duree.start();
     try {
-        echange = EchangerCommandeDetail(port_, head.Donnee, settings_().responseTimeoutMs);
+        echange = EchangerCommandeDetail(port_, head.Donnee, settings_.responseTimeoutMs);
     } catch (const AppError& erreur) {
         echange.commande = head.Donnee;
         echange.ecrit = true;

@@ -5,6 +5,7 @@
 // Runs on the window's thread. The timer step's errors go to the application-wide error handler; a command
 // whose exchange failed is dropped and the queue goes on with the next one.
 
+#include "serial/commandsink.h"
 #include "serial/echange.h"
 #include "serial/monotonicclock.h"
 
@@ -16,9 +17,6 @@
 #include <functional>
 
 class TCustomComPort;
-
-// Where an answer is shown: nowhere, one of the port page's two labels, or its answer box.
-enum class AnswerTarget { None, Com_PS, Com_Text, Reponse };
 
 // Receives answers for the window's controls.
 class AnswerSink {
@@ -43,18 +41,19 @@ struct TEnvoiDonnee {
     AnswerTarget Destination = AnswerTarget::None;
 };
 
-class SendQueue : public QObject {
+class SendQueue : public QObject, public CommandSink {
     Q_OBJECT
 
 public:
-    // port, sink and clock must outlive the queue; sink may be null (answers are then dropped).
-    SendQueue(TCustomComPort& port, std::function<SendSettings()> settings, AnswerSink* sink = nullptr,
+    // port, settings, sink and clock must outlive the queue; settings is read at each use; sink may be null
+    // (answers are then dropped).
+    SendQueue(TCustomComPort& port, const SendSettings& settings, AnswerSink* sink = nullptr,
               const MonotonicClock& clock = systemMonotonicClock(), QObject* parent = nullptr);
     ~SendQueue() override;
 
     // Queues text, due after the send delay; does nothing while an uninstall is under way. Sends nothing
     // itself: at most it starts the timer.
-    void AjouterEnvoi(const QByteArray& text, AnswerTarget destination);
+    void AjouterEnvoi(const QByteArray& text, AnswerTarget destination) override;
 
     bool isEmpty() const { return FileEnvoi.isEmpty(); }
     qsizetype size() const { return FileEnvoi.size(); }
@@ -87,7 +86,7 @@ private:
     void nextHead();
 
     TCustomComPort& port_;
-    std::function<SendSettings()> settings_;
+    const SendSettings& settings_;
     AnswerSink* sink_;
     const MonotonicClock& clock_;
     QList<TEnvoiDonnee> FileEnvoi;

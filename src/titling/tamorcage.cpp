@@ -16,7 +16,7 @@ TAmorcage::TAmorcage(TCustomComPort& port, SendQueue& file, QObject* parent)
 
 void TAmorcage::Commandes_MemoEdit(const QList<QByteArray>& lignes) {
     Commandes_Memo = lignes;
-    Commandes_MemoChange();
+    if (enregistrement_) enregistrement_->Commandes_MemoChange();
 }
 
 void TAmorcage::Restaurer(const FichierIni& fichier) {

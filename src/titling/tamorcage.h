@@ -6,6 +6,8 @@
 // empty in a local event loop (the window keeps working); a program quit during the wait ends the wait, and
 // the port is put back as it was on every path.
 
+#include "titling/deferredsave.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -24,9 +26,10 @@ public:
     TAmorcage(TCustomComPort& port, SendQueue& file, QObject* parent = nullptr);
 
     // The hourglass for the whole application, shown (true) and taken away (false); no effect by default.
+    // The cursor belongs to the widgets, which the engine cannot reach: the page hands in its routine.
     std::function<void(bool)> Sablier = [](bool) {};
-    // Runs after each edit of the list (the deferred save).
-    std::function<void()> Commandes_MemoChange = [] {};
+    // Asked after each edit of the list; none until set. save must outlive the page.
+    void setDeferredSave(DeferredSave& save) { enregistrement_ = &save; }
 
     // Commandes_Memo: the lines as the box holds them.
     QList<QByteArray> Commandes_Memo;
@@ -53,5 +56,6 @@ private:
 
     TCustomComPort& port_;
     SendQueue& file_;
+    DeferredSave* enregistrement_ = nullptr;
     bool envoyerActif_ = true;
 };

@@ -7,6 +7,7 @@
 #include "core/texte.h"
 #include "core/trace.h"
 #include "platform/text_file.h"
+#include "serial/sendqueue.h"
 #include "serial/tcomport.h"
 #include "titling/options_surveillance.h"
 #include "titling/ttitrage.h"
@@ -21,8 +22,9 @@ bool prioritaire(const TAnnoncePrioritaire& annonce) {
 
 } // namespace
 
-TAnnonce::TAnnonce(const TCustomComPort& port, TTitrage& titrage, FichierIni& reglages, QObject* parent)
-    : QObject(parent), port_(port), titrage_(titrage), reglages_(reglages) {
+TAnnonce::TAnnonce(const TCustomComPort& port, TTitrage& titrage, CommandSink& file, const SendSettings& envoi,
+                   FichierIni& reglages, QObject* parent)
+    : QObject(parent), port_(port), titrage_(titrage), file_(file), envoi_(envoi), reglages_(reglages) {
     AnnonceLedGreen.Kind = lkGreenLight;
     AnnonceLedRed.Kind = lkRedLight;
     for (LinkIndicator* led : {&AnnonceLedGreen, &AnnonceLedRed})
@@ -74,11 +76,11 @@ void TAnnonce::FichierAnnonce_SourceClick(const std::optional<QByteArray>& chois
     if (choisi) {
         if (platform::fileKind(FichierAnnonce) == platform::FileKind::Missing) {
             QCoreApplication::processEvents();
-            if (DemanderCreation()) {
+            if (dialogs_ && dialogs_->confirmCreation()) {
                 try {
                     CreerFichierAnnonce(FichierAnnonce);
                 } catch (const AppError&) {
-                    ErreurCreation();
+                    dialogs_->reportCreationError();
                 }
             }
         }
@@ -133,7 +135,7 @@ void TAnnonce::NotificationAnnonceChanged() {
 
 // The announcement has just ended: the stop text of a priority one, then the song title again.
 void TAnnonce::Terminer(const QByteArray& nom) {
-    if (prioritaire(precedente_)) AjouterEnvoi(nom + '=' + precedente_.fermeture, AnswerTarget::None);
+    if (prioritaire(precedente_)) file_.AjouterEnvoi(nom + '=' + precedente_.fermeture, AnswerTarget::None);
     Allumer(AnnonceLedGreen, false);
     Allumer(AnnonceLedRed, false);
     titrage_.ActualiserTitrage();
@@ -142,17 +144,21 @@ void TAnnonce::Terminer(const QByteArray& nom) {
 // A new announcement, a changed text or a changed priority flag goes on air.
 void TAnnonce::Diffuser(const QByteArray& nom) {
     if (prioritaire(courante_) && AnnonceLedRed.State() == lsOff) {
-        AjouterEnvoi(nom + '=' + precedente_.ouverture, AnswerTarget::None);
+        file_.AjouterEnvoi(nom + '=' + precedente_.ouverture, AnswerTarget::None);
         Allumer(AnnonceLedRed, true);
     } else {
         Allumer(AnnonceLedRed, false);
     }
     const QByteArray normalise = titrage_.Normaliser(courante_.information);
-    AjouterEnvoi(nom + '=' + normalise, AnswerTarget::None);
+    file_.AjouterEnvoi(nom + '=' + normalise, AnswerTarget::None);
     Allumer(AnnonceLedGreen, true);
     if (DesinstallationEnCours) return;
     titrage_.MontrerTitreTransmis(normalise);
-    if (!DelaiDesactive()) AjouterEnvoi(nom + '?', AnswerTarget::Com_PS);
+    if (!envoi_.responseWaitOff) file_.AjouterEnvoi(nom + '?', AnswerTarget::Com_PS);
+}
+
+void TAnnonce::Commandes_MemoChange() {
+    if (enregistrement_) enregistrement_->Commandes_MemoChange();
 }
 
 void TAnnonce::Allumer(LinkIndicator& led, bool allume) {

@@ -11,37 +11,50 @@
 // Runs on the window's thread without a window. Texts are Windows-1252, paths file-system bytes. Reading the
 // announcement file never raises; settings writes raise EIniWrite.
 
+#include "serial/commandsink.h"
 #include "serial/linkindicator.h"
-#include "serial/sendqueue.h"
+#include "titling/deferredsave.h"
 #include "titling/lecture_annonce.h"
 #include "titling/tfilenotification.h"
+#include "titling/titlegate.h"
 
 #include <QByteArray>
 #include <QObject>
 
-#include <functional>
 #include <optional>
 
 class FichierIni;
 class TCustomComPort;
 class TTitrage;
+struct SendSettings;
 
-class TAnnonce : public QObject {
+// The boxes of FichierAnnonce_SourceClick, which the page "Annonce" shows.
+class AnnouncementDialogs {
+public:
+    virtual ~AnnouncementDialogs() = default;
+    // The question whether a chosen file that does not exist is to be created; true: Yes.
+    virtual bool confirmCreation() = 0;
+    // The error box of a creation that failed.
+    virtual void reportCreationError() = 0;
+};
+
+class TAnnonce : public QObject, public AnnouncementState {
     Q_OBJECT
 
 public:
     // port: read for its connected state. titrage: the template, prefix and options, the sent-title label and
-    // ActualiserTitrage. reglages: written by FichierAnnonce_SourceClick. All three must outlive this.
-    TAnnonce(const TCustomComPort& port, TTitrage& titrage, FichierIni& reglages, QObject* parent = nullptr);
+    // ActualiserTitrage. file: where the texts and the read-back go (the send queue). envoi: the port page's
+    // send settings, read for "Délai OFF". reglages: written by FichierAnnonce_SourceClick. All must outlive
+    // this.
+    TAnnonce(const TCustomComPort& port, TTitrage& titrage, CommandSink& file, const SendSettings& envoi,
+             FichierIni& reglages, QObject* parent = nullptr);
     ~TAnnonce() override; // stops the watcher
 
-    // What the announcement uses of the rest of the window; the defaults do nothing.
-    std::function<void(const QByteArray&, AnswerTarget)> AjouterEnvoi = [](const QByteArray&, AnswerTarget) {};
-    std::function<bool()> DelaiDesactive = [] { return false; }; // "Délai OFF"
-    std::function<void()> Commandes_MemoChange = [] {};          // the deferred save
-    // The creation question of FichierAnnonce_SourceClick (true: Yes) and its error box.
-    std::function<bool()> DemanderCreation = [] { return false; };
-    std::function<void()> ErreurCreation = [] {};
+    // Asked after each edit of the start and stop texts; none until set. save must outlive this.
+    void setDeferredSave(DeferredSave& save) { enregistrement_ = &save; }
+    // The creation question of FichierAnnonce_SourceClick and its error box; until set, no file is created.
+    // dialogs must outlive this.
+    void setDialogs(AnnouncementDialogs& dialogs) { dialogs_ = &dialogs; }
 
     // Controls: the file path, the start and stop texts, the two indicators (bound to no port).
     QByteArray FichierAnnonce;
@@ -53,7 +66,7 @@ public:
     const TAnnoncePrioritaire& Courante() const { return courante_; }
     const TAnnoncePrioritaire& Precedente() const { return precedente_; }
     // The title flow withholds titles while this holds.
-    bool AnnonceActive() const { return !courante_.information.isEmpty(); }
+    bool AnnonceActive() const override { return !courante_.information.isEmpty(); }
 
     TFileNotification NotificationAnnonce;
 
@@ -82,9 +95,14 @@ private:
     void Terminer(const QByteArray& nom);
     void Diffuser(const QByteArray& nom);
     void Allumer(LinkIndicator& led, bool allume);
+    void Commandes_MemoChange();
 
     const TCustomComPort& port_;
     TTitrage& titrage_;
+    CommandSink& file_;
+    const SendSettings& envoi_;
+    DeferredSave* enregistrement_ = nullptr;
+    AnnouncementDialogs* dialogs_ = nullptr;
     FichierIni& reglages_;
     TAnnoncePrioritaire courante_;
     TAnnoncePrioritaire precedente_;

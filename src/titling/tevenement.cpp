@@ -6,7 +6,8 @@
 #include "core/texte.h"
 #include "titling/liste_commandes.h"
 
-TEvenement::TEvenement(FichierIni& reglages, QObject* parent) : QObject(parent), reglages_(reglages) {
+TEvenement::TEvenement(FichierIni& reglages, CommandSink& file, QObject* parent)
+    : QObject(parent), reglages_(reglages), file_(file) {
     Evenement_Led.Kind = lkGreenLight;
     Evenement_Led.OnChange = [this](TLedState) { Com_LedChange(); };
     connect(&Evenement_Led, &LinkIndicator::stateChanged, this, &TEvenement::changed);
@@ -27,7 +28,7 @@ void TEvenement::Basculer(bool actif, const QList<QByteArray>& commandes) {
     const QList<QByteArray> aEnvoyer = CommandesNonVides(commandes);
     Evenement_Led.SetState(actif ? lsOn : lsOff);
     for (const QByteArray& commande : aEnvoyer)
-        AjouterEnvoi(commande);
+        file_.AjouterEnvoi(commande, AnswerTarget::None);
 }
 
 void TEvenement::Evenement_TexteChange() {
@@ -44,6 +45,10 @@ void TEvenement::Evenement_OuvertureChange(const QList<QByteArray>& lignes) {
 void TEvenement::Evenement_FermetureChange(const QList<QByteArray>& lignes) {
     Evenement_Fermeture = lignes;
     Commandes_MemoChange();
+}
+
+void TEvenement::Commandes_MemoChange() {
+    if (enregistrement_) enregistrement_->Commandes_MemoChange();
 }
 
 void TEvenement::RestaurerListes(const FichierIni& fichier) {

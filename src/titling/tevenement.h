@@ -7,7 +7,10 @@
 // Runs on the window's thread without a window; the page binds its controls to the public state below and
 // calls the handlers. Texts are Windows-1252. Only settings writes raise (EIniWrite).
 
+#include "serial/commandsink.h"
 #include "serial/linkindicator.h"
+#include "titling/deferredsave.h"
+#include "titling/titlegate.h"
 
 #include <QByteArray>
 #include <QList>
@@ -17,22 +20,22 @@
 
 class FichierIni;
 
-class TEvenement : public QObject {
+class TEvenement : public QObject, public TriggerEvent {
     Q_OBJECT
 
 public:
-    // reglages: the settings file written by Evenement_TexteChange; it must outlive the event.
-    explicit TEvenement(FichierIni& reglages, QObject* parent = nullptr);
+    // reglages: the settings file written by Evenement_TexteChange; file: where the opening and closing
+    // commands go (the send queue). Both must outlive the event.
+    TEvenement(FichierIni& reglages, CommandSink& file, QObject* parent = nullptr);
 
     // What the event uses of the rest of the window; the defaults do nothing.
     std::function<bool()> ChargementEnCours = [] { return false; };
-    std::function<void(const QByteArray& commande)> AjouterEnvoi = [](const QByteArray&) {};
     // The port indicator's handlers, which Evenement_Led shares: its change handler runs at each change of
     // Evenement_Led's state, its click handler at each click on it.
     std::function<void()> Com_LedChange = [] {};
     std::function<void()> Com_LedClick = [] {};
-    // Runs after each edit of the two command lists (the deferred save).
-    std::function<void()> Commandes_MemoChange = [] {};
+    // Asked after each edit of the two command lists; none until set. save must outlive the event.
+    void setDeferredSave(DeferredSave& save) { enregistrement_ = &save; }
 
     // Controls: the trigger text as typed, "Ne pas titrer lors de la détection", the two command lists (one
     // command per line) and the indicator, which is bound to no port.
@@ -47,7 +50,8 @@ public:
     // The check on the raw title (neither prefixed nor normalised; the search is case-sensitive): true
     // exactly when this call switched the event on and queued the opening commands. A trigger text of blanks
     // only changes nothing.
-    bool VerifierEvenement(const QByteArray& titreBrut);
+    bool VerifierEvenement(const QByteArray& titreBrut) override;
+    bool PasTitrer() const override { return Evenement_PasTitrer; }
     // Edits of the trigger text and clicks on the check box: unless loading or uninstalling, writes
     // "Evénement"/"Texte déclencheur" (as typed) and "Titrer" (the opposite of the box). The event is not
     // evaluated again here.
@@ -67,7 +71,10 @@ signals:
 
 private:
     void Basculer(bool actif, const QList<QByteArray>& commandes);
+    void Commandes_MemoChange();
 
     FichierIni& reglages_;
+    CommandSink& file_;
+    DeferredSave* enregistrement_ = nullptr;
     bool actif_ = false;
 };

@@ -8,6 +8,7 @@
 #include "core/texte.h"
 #include "core/trace.h"
 #include "platform/text_file.h"
+#include "serial/sendqueue.h"
 #include "serial/tcomport.h"
 #include "titling/lecture_titre.h"
 #include "titling/normaliser.h"
@@ -25,8 +26,9 @@ bool moinsQue(const QByteArray& a, const QByteArray& b) {
 
 } // namespace
 
-TTitrage::TTitrage(const TCustomComPort& port, Envoi ajouterEnvoi, FichierIni& reglages, QObject* parent)
-    : QObject(parent), port_(port), ajouterEnvoi_(std::move(ajouterEnvoi)), reglages_(reglages) {
+TTitrage::TTitrage(const TCustomComPort& port, CommandSink& file, const SendSettings& envoi, FichierIni& reglages,
+                   QObject* parent)
+    : QObject(parent), port_(port), file_(file), envoi_(envoi), reglages_(reglages) {
     NotificationODL.setOptions(OptionsSurveillanceFenetre);
     // A title folder that is missing or comes and goes (a network share, a host reinstalled) is waited for.
     NotificationODL.setRetablissement(true);
@@ -103,11 +105,11 @@ void TTitrage::NotificationODLChanged() {
 // the encoder; a title at which the trigger text has just appeared may be withheld.
 void TTitrage::Envoyer(const QByteArray& titreBrut, const QByteArray& normalise) {
     const QByteArray nom = NomCommande();
-    if (!port_.Connected() || nom.isEmpty() || AnnonceActive()) return;
-    if (VerifierEvenement(titreBrut) && PasTitrer()) return;
-    ajouterEnvoi_(nom + '=' + normalise, AnswerTarget::None);
+    if (!port_.Connected() || nom.isEmpty() || (annonce_ && annonce_->AnnonceActive())) return;
+    if (evenement_ && evenement_->VerifierEvenement(titreBrut) && evenement_->PasTitrer()) return;
+    file_.AjouterEnvoi(nom + '=' + normalise, AnswerTarget::None);
     MontrerTitreTransmis(normalise);
-    if (!DelaiDesactive()) ajouterEnvoi_(nom + '?', AnswerTarget::Com_PS);
+    if (!envoi_.responseWaitOff) file_.AjouterEnvoi(nom + '?', AnswerTarget::Com_PS);
 }
 
 void TTitrage::Com_CommandeChange() {

@@ -10,9 +10,10 @@
 
 #include "core/captions.h"
 #include "core/settings_table.h"
+#include "serial/commandsink.h"
 #include "serial/nom_commande.h"
-#include "serial/sendqueue.h"
 #include "titling/tfilenotification.h"
+#include "titling/titlegate.h"
 #include "titling/tscrutedossier.h"
 
 #include <QByteArray>
@@ -23,6 +24,7 @@
 
 class FichierIni;
 class TCustomComPort;
+struct SendSettings;
 
 // How a title label is drawn: the italic placeholder "(indéfini)", or a title in bold italics.
 enum class LabelStyle { Italic, BoldItalic };
@@ -47,21 +49,19 @@ class TTitrage : public QObject {
     Q_OBJECT
 
 public:
-    using Envoi = std::function<void(const QByteArray& texte, AnswerTarget destination)>;
-
-    // port: read for its connected state only. ajouterEnvoi: the window's AjouterEnvoi. reglages: the settings
-    // file written by Com_CommandeChange. All three must outlive the flow.
-    TTitrage(const TCustomComPort& port, Envoi ajouterEnvoi, FichierIni& reglages, QObject* parent = nullptr);
+    // port: read for its connected state only. file: where the title and its read-back go (the send queue).
+    // envoi: the port page's send settings, read for "Délai OFF" (Com_Delai_Desactiver) at each title.
+    // reglages: the settings file written by Com_CommandeChange. All four must outlive the flow.
+    TTitrage(const TCustomComPort& port, CommandSink& file, const SendSettings& envoi, FichierIni& reglages,
+             QObject* parent = nullptr);
     ~TTitrage() override; // stops the watcher
 
-    // What the flow consults elsewhere in the window, read at each use. The defaults stand until the owning
-    // work binds them: not loading, read-back on, no announcement, no trigger-text event.
+    // Whether the stored settings are being applied, read at each use; not loading until bound.
     std::function<bool()> ChargementEnCours = [] { return false; };
-    std::function<bool()> DelaiDesactive = [] { return false; }; // "Délai OFF" (Com_Delai_Desactiver)
-    std::function<bool()> AnnonceActive = [] { return false; };  // the current announcement has a text
-    // The trigger-text check on the raw title: true exactly when this call switched the event on.
-    std::function<bool(const QByteArray& titreBrut)> VerifierEvenement = [](const QByteArray&) { return false; };
-    std::function<bool()> PasTitrer = [] { return false; }; // "Ne pas titrer lors de la détection"
+    // What may hold a title back, asked at each title: no announcement and no trigger-text event until set.
+    // Each must outlive the flow.
+    void setAnnouncement(const AnnouncementState& annonce) { annonce_ = &annonce; }
+    void setTriggerEvent(TriggerEvent& evenement) { evenement_ = &evenement; }
 
     // Titrage_Source: the entries (sorted without regard to case) and the selected one ("" when none).
     const QList<QByteArray>& Sources() const { return sources_; }
@@ -127,7 +127,10 @@ private:
     void montrerTitreCourant(const Libelle& titre);
 
     const TCustomComPort& port_;
-    Envoi ajouterEnvoi_;
+    CommandSink& file_;
+    const SendSettings& envoi_;
+    const AnnouncementState* annonce_ = nullptr;
+    TriggerEvent* evenement_ = nullptr;
     FichierIni& reglages_;
     QList<QByteArray> sources_;
     QByteArray source_;

@@ -47,11 +47,12 @@ protected:
     QTemporaryDir dir;
     FichierIni reglages{QByteArray()};
     TComPort port;
-    SendQueue queue{port, [] { return SendSettings{}; }};
-    TTitrage titrage{port, [](const QByteArray&, AnswerTarget) {}, reglages};
-    TEvenement evenement{reglages};
+    SendSettings envoi;
+    SendQueue queue{port, envoi};
+    TTitrage titrage{port, queue, envoi, reglages};
+    TEvenement evenement{reglages, queue};
     TAmorcage amorcage{port, queue};
-    TAnnonce annonce{port, titrage, reglages};
+    TAnnonce annonce{port, titrage, queue, envoi, reglages};
     EnregistrementDiffere enregistrement{reglages, amorcage, evenement, annonce};
     int saves = 0;
 };
@@ -61,9 +62,9 @@ const QByteArray kSauve = "[Commandes]\r\nLigne 1=RT=Un\r\nLigne 2= PS=Deux \r\n
                           "[Annonce]\r\nOuverture=FLASH\r\nFermeture=FIN\r\n";
 
 TEST_F(EnregistrementDiffereTest, ABurstOfEditsGivesOneSaveFiveSecondsAfterTheLast) {
-    const auto memo = [this] { enregistrement.Commandes_MemoChange(); };
-    for (auto* hook : {&amorcage.Commandes_MemoChange, &evenement.Commandes_MemoChange, &annonce.Commandes_MemoChange})
-        *hook = memo;
+    amorcage.setDeferredSave(enregistrement);
+    evenement.setDeferredSave(enregistrement);
+    annonce.setDeferredSave(enregistrement);
     EXPECT_EQ(enregistrement.HorlogeEnregistrement.interval(), 5000);
     EXPECT_FALSE(enregistrement.HorlogeEnregistrement.isActive());
     burst();

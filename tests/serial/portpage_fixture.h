@@ -57,8 +57,10 @@ protected:
         };
         liens.NomFlux = [this] { return nomFlux; };
         page = std::make_unique<PortPage>(port, ini, std::move(liens));
-        queue = std::make_unique<SendQueue>(
-            port, [this] { return page->ReglagesEnvoi(); }, page.get());
+        // The queue reads the page's send settings as the window keeps them: refreshed at each change.
+        envoi = page->ReglagesEnvoi();
+        QObject::connect(page.get(), &PortPage::changed, [this] { envoi = page->ReglagesEnvoi(); });
+        queue = std::make_unique<SendQueue>(port, envoi, page.get());
         queue->OnEchange = [this](const ResultatEchange& e, const QByteArray& erreur) {
             page->EchangeTermine(e, erreur);
         };
@@ -106,6 +108,7 @@ protected:
     QByteArray nomFlux;
     QByteArrayList log;
     QByteArrayList errors;
+    SendSettings envoi;
     std::unique_ptr<PortPage> page;
     std::unique_ptr<SendQueue> queue;
 };

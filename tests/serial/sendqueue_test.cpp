@@ -42,8 +42,7 @@ protected:
         DesinstallationEnCours = false;
     }
     std::unique_ptr<SendQueue> makeQueue(const MonotonicClock& clock = systemMonotonicClock()) {
-        return std::make_unique<SendQueue>(
-            port, [this] { return settings; }, &sink, clock);
+        return std::make_unique<SendQueue>(port, settings, &sink, clock);
     }
     bool drained(const SendQueue& q, int timeoutMs = 10000) {
         return testsupport::waitUntil([&] { return q.isEmpty(); }, timeoutMs);
@@ -176,8 +175,7 @@ TEST_F(SendQueueTest, DueTimesAndWaitsComeFromTheQueuesClock) {
         void showInEditBox(AnswerTarget, const QByteArray&) override {}
     } advancing;
     advancing.clock = &clock;
-    SendQueue queue(
-        port, [this] { return settings; }, &advancing, clock);
+    SendQueue queue(port, settings, &advancing, clock);
 
     queue.AjouterEnvoi("FIRST=1", AnswerTarget::Com_PS); // due at once
     settings.delayMs = 60'000;
@@ -202,8 +200,7 @@ TEST_F(SendQueueTest, ACommandQueuedWithinAnAnswerIsSentAfterIt) {
         }
         void showInEditBox(AnswerTarget, const QByteArray&) override {}
     } chaining;
-    SendQueue queue(
-        port, [this] { return settings; }, &chaining);
+    SendQueue queue(port, settings, &chaining);
     chaining.queue = &queue;
     queue.AjouterEnvoi("PS_TEXT=CHAIN", AnswerTarget::Com_PS);
     ASSERT_TRUE(testsupport::waitUntil([&] { return chaining.seen.size() == 2; }));

@@ -37,8 +37,10 @@ protected:
 
     EncoderSimulator sim;
     TComPort port;
-    int delai = 0;
-    SendQueue queue{port, [this] { return SendSettings{delai, 50, false}; }};
+    // The port page's send settings as the queue reads them; delai is its send delay.
+    SendSettings envoi{0, 50, false};
+    int& delai = envoi.delayMs;
+    SendQueue queue{port, envoi};
     TAmorcage amorcage{port, queue};
     QList<bool> sabliers, boutons;
 };

@@ -19,12 +19,7 @@ class TAnnonceTest : public testsupport::TitrageTest {
 protected:
     void SetUp() override {
         TitrageTest::SetUp();
-        annonce.AjouterEnvoi = [this](const QByteArray& text, AnswerTarget destination) {
-            queued.push_back({text, destination});
-            queue.AjouterEnvoi(text, destination);
-        };
-        annonce.DelaiDesactive = [this] { return delaiOff; };
-        titrage.AnnonceActive = [this] { return annonce.AnnonceActive(); };
+        titrage.setAnnouncement(annonce);
         titre = path("Ondaline.txt");
         fichier = path("annonce.ini");
         ASSERT_TRUE(writeBytes(titre, "Noel a Paris\r\n"));
@@ -60,7 +55,7 @@ protected:
     }
 
     QByteArray titre, fichier;
-    TAnnonce annonce{port, titrage, reglages};
+    TAnnonce annonce{port, titrage, recorder, envoi, reglages};
 };
 
 const std::pair<TLedState, TLedState> kEteintes{lsOff, lsOff};
@@ -207,14 +202,19 @@ class SourceClickTest : public TAnnonceTest {
 protected:
     void SetUp() override {
         TAnnonceTest::SetUp();
-        annonce.DemanderCreation = [this] {
-            ++questions;
-            return oui;
-        };
-        annonce.ErreurCreation = [this] { ++erreurs; };
+        annonce.setDialogs(boxes);
     }
-    int questions = 0, erreurs = 0;
-    bool oui = true;
+    // The page's boxes: counts the questions and the error boxes, and answers as the test says.
+    class CountingBoxes : public AnnouncementDialogs {
+    public:
+        bool confirmCreation() override { return ++questions, oui; }
+        void reportCreationError() override { ++erreurs; }
+        int questions = 0, erreurs = 0;
+        bool oui = true;
+    } boxes;
+    int& questions = boxes.questions;
+    int& erreurs = boxes.erreurs;
+    bool& oui = boxes.oui;
 };
 
 TEST_F(SourceClickTest, ANewFileIsCreatedOnYesSavedAndWatched) {

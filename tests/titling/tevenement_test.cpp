@@ -1,6 +1,7 @@
 // The trigger-text event on its own: what each title of a sequence queues, the indicator and its change
 // handler, the settings it writes and restores.
 
+#include "commandrecorder.h"
 #include "core/desinstallation.h"
 #include "core/fichierini.h"
 #include "core/settings_table.h"
@@ -12,15 +13,22 @@
 
 namespace {
 
+// The deferred save as the event sees it: counts the requests.
+class CountingSave : public DeferredSave {
+public:
+    void Commandes_MemoChange() override { ++demandes; }
+    int demandes = 0;
+};
+
 class TEvenementTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         reglages = FichierIni(QFile::encodeName(dir.path()) + "/settings.ini");
-        evenement.AjouterEnvoi = [this](const QByteArray& c) { journal.append(c); };
         // The port indicator's change handler queues the encoder's status as the window's does.
         evenement.Com_LedChange = [this] {
-            journal.append("<led " + QByteArray::number(int(evenement.Evenement_Led.State())) + ">");
+            journal.push_back(
+                {"<led " + QByteArray::number(int(evenement.Evenement_Led.State())) + ">", AnswerTarget::None});
         };
         evenement.Evenement_Texte = "PUB";
         evenement.Evenement_Ouverture = {"  OUVRE 1 ", "", " \t ", "OUVRE 2"};
@@ -33,13 +41,18 @@ protected:
         journal.clear();
         const bool r = evenement.VerifierEvenement(titre);
         if (resultat) *resultat = r;
-        return journal;
+        QByteArrayList texts;
+        for (const testsupport::Queued& q : journal)
+            texts.append(q.text);
+        return texts;
     }
 
     QTemporaryDir dir;
     FichierIni reglages{QByteArray()};
-    TEvenement evenement{reglages};
-    QByteArrayList journal;
+    // What the event queued, and the indicator's changes, in order.
+    std::vector<testsupport::Queued> journal;
+    testsupport::CommandRecorder recorder{journal};
+    TEvenement evenement{reglages, recorder};
 };
 
 TEST_F(TEvenementTest, OpeningCommandsOnceAtTheFirstTitleClosingCommandsOnceAtTheFirstTitleWithout) {
@@ -144,11 +157,11 @@ TEST_F(TEvenementTest, RestoreReadsListsTriggerAndOptionAndTheEventStartsOff) {
 }
 
 TEST_F(TEvenementTest, ListEditsAskForTheDeferredSave) {
-    int demandes = 0;
-    evenement.Commandes_MemoChange = [&] { ++demandes; };
+    CountingSave save;
+    evenement.setDeferredSave(save);
     evenement.Evenement_OuvertureChange({"X"});
     evenement.Evenement_FermetureChange({"Y", ""});
-    EXPECT_EQ(demandes, 2);
+    EXPECT_EQ(save.demandes, 2);
     EXPECT_EQ(evenement.Evenement_Ouverture, QByteArrayList{"X"});
     EXPECT_EQ(evenement.Evenement_Fermeture, (QByteArrayList{"Y", ""}));
 }

@@ -3,6 +3,7 @@
 // simulator on the other end, the real send queue, a settings file in a temporary folder and title files
 // written there.
 
+#include "commandrecorder.h"
 #include "core/apperror.h"
 #include "core/desinstallation.h"
 #include "core/fichierini.h"
@@ -25,16 +26,6 @@
 #include <vector>
 
 namespace testsupport {
-
-struct Queued {
-    QByteArray text;
-    AnswerTarget destination;
-    bool operator==(const Queued&) const = default;
-};
-
-inline std::ostream& operator<<(std::ostream& out, const Queued& q) {
-    return out << '"' << q.text.constData() << "\" -> " << int(q.destination);
-}
 
 // Lets events run for a while; used only to show that something does NOT happen.
 inline void processEventsFor(int ms) {
@@ -59,7 +50,6 @@ protected:
         reglages = FichierIni(folder + "/settings.ini");
         ASSERT_TRUE(sim.start()) << sim.errorString().constData();
         port.SetPort(sim.slavePath());
-        titrage.DelaiDesactive = [this] { return delaiOff; };
         setApplicationErrorHandler([this](const AppError& e) { errors.append(e.Message()); });
     }
     void TearDown() override {
@@ -102,15 +92,13 @@ protected:
     FichierIni reglages{QByteArray()};
     EncoderSimulator sim;
     TComPort port;
-    bool delaiOff = false;
-    SendQueue queue{port, [this] { return SendSettings{0, 50, delaiOff}; }};
+    // The port page's send settings as the queue and the flow read them; delaiOff is its "Délai OFF".
+    SendSettings envoi{0, 50, false};
+    bool& delaiOff = envoi.responseWaitOff;
+    SendQueue queue{port, envoi};
     std::vector<Queued> queued;
-    TTitrage titrage{port,
-                     [this](const QByteArray& text, AnswerTarget destination) {
-                         queued.push_back({text, destination});
-                         queue.AjouterEnvoi(text, destination);
-                     },
-                     reglages};
+    CommandRecorder recorder{queued, &queue};
+    TTitrage titrage{port, recorder, envoi, reglages};
     QByteArrayList errors;
 };
 

@@ -42,8 +42,7 @@ TEST_F(TitrageSettingsTest, SavingWritesItsKeysInOrderThenRunsTheFlow) {
               (std::vector<Queued>{{"PS_TEXT=RADIO SONG", AnswerTarget::None}, {"PS_TEXT?", AnswerTarget::Com_PS}}));
 
     // What was saved comes back at the next start, blanks of the template and prefix included.
-    TTitrage next(
-        port, [](const QByteArray&, AnswerTarget) {}, reglages);
+    TTitrage next(port, queue, envoi, reglages);
     next.RestaurerSource(reglages);
     next.RestaurerCommande(reglages);
     next.RestaurerPrefixeEtOptions(reglages);
@@ -106,8 +105,7 @@ TEST_F(TitrageSettingsTest, StoredValuesAndDefaultsAtStart) {
     };
     for (const Row& row : rows) {
         ASSERT_TRUE(writeBytes(reglages.Chemin(), row.ini));
-        TTitrage restored(
-            port, [](const QByteArray&, AnswerTarget) {}, reglages);
+        TTitrage restored(port, queue, envoi, reglages);
         restored.RestaurerCommande(reglages);
         restored.RestaurerPrefixeEtOptions(reglages);
         EXPECT_EQ(restored.Commande(), row.commande) << row.name;
@@ -140,8 +138,7 @@ TEST_F(TitrageSettingsTest, TheStoredSourceJoinsTheListOnceAndIsSelected) {
     };
     for (const Row& row : rows) {
         ASSERT_TRUE(writeBytes(reglages.Chemin(), "[Titrage]\r\nSource=" + row.stored + "\r\n"));
-        TTitrage restored(
-            port, [](const QByteArray&, AnswerTarget) {}, reglages);
+        TTitrage restored(port, queue, envoi, reglages);
         for (const QByteArray& listed : row.listed)
             restored.ScruteFichier(&restored.Scrute, listed);
         restored.RestaurerSource(reglages);
@@ -162,8 +159,7 @@ TEST_F(TitrageSettingsTest, TheScannerListsTheHostsTitleFilesOneLevelDeep) {
               (QByteArrayList{path("config/Ondaline/Ondaline.txt"), path("config/Ondaline/profil/Ondaline.txt")}));
     EXPECT_TRUE(titrage.Source().isEmpty());
 
-    TTitrage none(
-        port, [](const QByteArray&, AnswerTarget) {}, reglages);
+    TTitrage none(port, queue, envoi, reglages);
     none.ScruterSources(path("nothing here/"));
     EXPECT_TRUE(none.Sources().isEmpty());
 }

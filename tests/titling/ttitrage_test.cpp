@@ -21,6 +21,26 @@ using testsupport::writeBytes;
 
 class TitleFlowTest : public testsupport::TitrageTest {};
 
+// The announcement as the flow sees it: active or not, as the test says.
+class AnnouncementDouble : public AnnouncementState {
+public:
+    bool AnnonceActive() const override { return active; }
+    bool active = false;
+};
+
+// The trigger-text event as the flow sees it: notes each raw title checked and answers as the test says.
+class EventDouble : public TriggerEvent {
+public:
+    bool VerifierEvenement(const QByteArray& titreBrut) override {
+        checked.append(titreBrut);
+        return detected;
+    }
+    bool PasTitrer() const override { return pasTitrer; }
+    QByteArrayList checked;
+    bool detected = false;
+    bool pasTitrer = false;
+};
+
 class TitleChangeTest : public testsupport::TitrageTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(TitleChangeTest, AChangedTitleFileReachesTheEncoderWithItsReadBackQuery) {
@@ -184,19 +204,20 @@ TEST_F(TitleFlowTest, ATitleOfTheSameByteLengthIsNoticed) {
 TEST_F(TitleFlowTest, AnActiveAnnouncementHoldsTheTitleBack) {
     const QByteArray title = path("Ondaline.txt");
     ASSERT_TRUE(writeBytes(title, "Song\n"));
-    bool announcement = true;
-    int checks = 0;
-    titrage.AnnonceActive = [&] { return announcement; };
-    titrage.VerifierEvenement = [&](const QByteArray&) { return ++checks, false; };
+    AnnouncementDouble announcement;
+    announcement.active = true;
+    EventDouble event;
+    titrage.setAnnouncement(announcement);
+    titrage.setTriggerEvent(event);
     port.Open();
     armOn(title);
     EXPECT_TRUE(queued.empty());
-    EXPECT_EQ(checks, 0) << "the trigger-text check must not run while an announcement holds the encoder";
+    EXPECT_EQ(event.checked.size(), 0) << "the trigger-text check must not run while an announcement holds the encoder";
     EXPECT_EQ(titrage.TitreCourant(), (Libelle{"SONG", LabelStyle::BoldItalic}));
 
-    announcement = false;
+    announcement.active = false;
     titrage.ActualiserTitrage();
-    EXPECT_EQ(checks, 1);
+    EXPECT_EQ(event.checked.size(), 1);
     EXPECT_EQ(queued, (std::vector<Queued>{{"PS_TEXT=SONG", AnswerTarget::None}, {"PS_TEXT?", AnswerTarget::Com_PS}}));
 }
 
@@ -216,15 +237,17 @@ TEST_F(TitleFlowTest, ATitleAtWhichTheTriggerTextAppearsMayBeWithheld) {
     const QByteArray title = path("Ondaline.txt");
     ASSERT_TRUE(writeBytes(title, "PUB - Spot 1\n"));
     port.Open();
+    EventDouble event;
+    titrage.setTriggerEvent(event);
     for (const Row& row : rows) {
-        QByteArrayList checked;
-        titrage.VerifierEvenement = [&](const QByteArray& raw) { return checked.append(raw), row.detected; };
-        titrage.PasTitrer = [&] { return row.pasTitrer; };
+        event.checked.clear();
+        event.detected = row.detected;
+        event.pasTitrer = row.pasTitrer;
         titrage.setPrefixe("RADIO ");
         queued.clear();
         armOn(title);
         // The check sees the raw line, neither prefixed nor normalised.
-        EXPECT_EQ(checked, QByteArrayList{"PUB - Spot 1"}) << row.name;
+        EXPECT_EQ(event.checked, QByteArrayList{"PUB - Spot 1"}) << row.name;
         const std::vector<Queued> all{{"PS_TEXT=RADIO PUB - SPOT 1", AnswerTarget::None},
                                       {"PS_TEXT?", AnswerTarget::Com_PS}};
         EXPECT_EQ(queued, row.sent ? all : std::vector<Queued>{}) << row.name;

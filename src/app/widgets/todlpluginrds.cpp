@@ -44,11 +44,9 @@ QVBoxLayout* remplir(QWidget* parent, QWidget* enfant) {
 } // namespace
 
 TODLPluginRDS::TODLPluginRDS(QByteArray premierArgument, QWidget* parent)
-    : QWidget(parent), Reglages(QByteArray()), FileEnvoi(ComPort1, [this] { return ReglagesEnvoi; }),
-      Titrage(
-          ComPort1, [this](const QByteArray& texte, AnswerTarget destination) { AjouterEnvoi(texte, destination); },
-          Reglages),
-      Evenement(Reglages), Amorcage(ComPort1, FileEnvoi), Annonce(ComPort1, Titrage, Reglages),
+    : QWidget(parent), Reglages(QByteArray()), FileEnvoi(ComPort1, ReglagesEnvoi),
+      Titrage(ComPort1, FileEnvoi, ReglagesEnvoi, Reglages), Evenement(Reglages, FileEnvoi),
+      Amorcage(ComPort1, FileEnvoi), Annonce(ComPort1, Titrage, FileEnvoi, ReglagesEnvoi, Reglages),
       Enregistrement(Reglages, Amorcage, Evenement, Annonce), premierArgument_(std::move(premierArgument)),
       general_(Reglages, Drapeaux) {
     setObjectName("ODLPluginRDS");
@@ -210,7 +208,6 @@ void TODLPluginRDS::PreparerPort() {
 
 void TODLPluginRDS::PreparerTitrage() {
     Titrage.ChargementEnCours = [this] { return Drapeaux.ChargementEnCours(); };
-    Titrage.DelaiDesactive = [this] { return ReglagesEnvoi.responseWaitOff; };
     pageTitrage->Lier(Titrage);
 }
 

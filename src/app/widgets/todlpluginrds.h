@@ -104,7 +104,7 @@ public:
     // Every exchange and link event, in the data folder's "journal.txt"; written out when the window goes.
     JournalEchanges Journal;
 
-    // Every command for the encoder goes through here.
+    // The port page's way to the queue (its Liens); the station pages hold FileEnvoi itself.
     void AjouterEnvoi(const QByteArray& texte, AnswerTarget destination);
     // Re-arms the title watcher on the selected source and runs the title flow once.
     void ActualiserTitrage();

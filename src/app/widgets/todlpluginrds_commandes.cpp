@@ -7,27 +7,18 @@
 
 void TODLPluginRDS::PreparerCommandes() {
     const auto chargement = [this] { return Drapeaux.ChargementEnCours(); };
-    const auto memoChange = [this] { Enregistrement.Commandes_MemoChange(); };
     Enregistrement.ChargementEnCours = chargement;
 
     Evenement.ChargementEnCours = chargement;
-    Evenement.AjouterEnvoi = [this](const QByteArray& commande) { AjouterEnvoi(commande, AnswerTarget::None); };
     // Evenement_Led shares the port indicator's handlers.
     Evenement.Com_LedChange = [this] { pagePort->Com_LedChange(); };
     Evenement.Com_LedClick = [this] { pagePort->Com_LedClick(); };
-    Evenement.Commandes_MemoChange = memoChange;
+    Evenement.setDeferredSave(Enregistrement);
+    Amorcage.setDeferredSave(Enregistrement);
+    Annonce.setDeferredSave(Enregistrement);
 
-    Amorcage.Commandes_MemoChange = memoChange;
-
-    Annonce.AjouterEnvoi = [this](const QByteArray& texte, AnswerTarget destination) {
-        AjouterEnvoi(texte, destination);
-    };
-    Annonce.DelaiDesactive = [this] { return ReglagesEnvoi.responseWaitOff; };
-    Annonce.Commandes_MemoChange = memoChange;
-
-    Titrage.VerifierEvenement = [this](const QByteArray& titreBrut) { return Evenement.VerifierEvenement(titreBrut); };
-    Titrage.PasTitrer = [this] { return Evenement.Evenement_PasTitrer; };
-    Titrage.AnnonceActive = [this] { return Annonce.AnnonceActive(); };
+    Titrage.setTriggerEvent(Evenement);
+    Titrage.setAnnouncement(Annonce);
 }
 
 // Start sequence, step 10: the batch commands, the opening and closing commands, then the trigger text and

@@ -58,8 +58,7 @@ PageAnnonce::PageAnnonce(TAnnonce& annonce, QWidget* parent)
     : PagePanneau(parent), OpenFichierAnnonce(DialogueFichierAnnonce), QuestionCreation(DemanderCreationFichier),
       ErreurCreation(MontrerErreurCreation), annonce_(annonce) {
     setObjectName("PageAnnonce");
-    annonce_.DemanderCreation = [this] { return QuestionCreation(this); };
-    annonce_.ErreurCreation = [this] { ErreurCreation(this); };
+    annonce_.setDialogs(*this);
     CreerControles();
     Disposer();
     Afficher();

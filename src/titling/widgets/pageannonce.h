@@ -2,6 +2,7 @@
 // Page "Annonce": the announcement file, the start and stop texts and the two indicators. The page only
 // binds its controls to the announcement (TAnnonce), which holds the values and does the work.
 
+#include "titling/tannonce.h"
 #include "ui/widgets/pagepanneau.h"
 
 #include <QByteArray>
@@ -12,10 +13,9 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class TAnnonce;
 class TComLed;
 
-class PageAnnonce : public PagePanneau {
+class PageAnnonce : public PagePanneau, public AnnouncementDialogs {
     Q_OBJECT
 public:
     // annonce must outlive the page. The page gives it the creation question and the error box.
@@ -29,6 +29,10 @@ public:
     std::function<std::optional<QByteArray>(QWidget* parent)> OpenFichierAnnonce;
     std::function<bool(QWidget* parent)> QuestionCreation;
     std::function<void(QWidget* parent)> ErreurCreation;
+
+    // The announcement's boxes: QuestionCreation and ErreurCreation on this page.
+    bool confirmCreation() override { return QuestionCreation(this); }
+    void reportCreationError() override { ErreurCreation(this); }
 
     TComLed* AnnonceLedGreen;
     TComLed* AnnonceLedRed;
