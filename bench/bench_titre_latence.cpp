@@ -5,6 +5,7 @@
 // system itself sets. Prints the median and the 99th percentile of each over the same number of titles.
 
 #include "core/fichierini.h"
+#include "core/programstate.h"
 #include "serial/sendqueue.h"
 #include "serial/tcomport.h"
 #include "simulator/encodersimulator.h"
@@ -86,10 +87,11 @@ std::vector<double> measureProgram(const QByteArray& folder) {
     FichierIni reglages(folder + "/settings.ini");
     TComPort port;
     port.SetPort(sim.slavePath());
-    SendQueue queue(port, [] { return SendSettings{0, 50, true}; });
+    ProgramState state;
+    SendQueue queue(port, state, [] { return SendSettings{0, 50, true}; });
     TTitrage titrage(
         port, [&](const QByteArray& text, AnswerTarget destination) { queue.AjouterEnvoi(text, destination); },
-        reglages);
+        reglages, state);
     titrage.DelaiDesactive = [] { return true; };
     const QByteArray path = folder + "/Ondaline.txt";
     writeTitle(path, "START");

@@ -1,7 +1,6 @@
 #include "app/enregistrementdiffere.h"
 
 #include "core/apperror.h"
-#include "core/desinstallation.h"
 #include "core/fichierini.h"
 #include "titling/tamorcage.h"
 #include "titling/tannonce.h"
@@ -23,7 +22,7 @@ void EnregistrementDiffere::Commandes_MemoChange() {
 
 void EnregistrementDiffere::HorlogeEnregistrementTimer() {
     HorlogeEnregistrement.stop();
-    if (DesinstallationEnCours) return;
+    if (reglages_.Sealed()) return; // an uninstall is under way: nothing to save
     const QByteArray evenement = "Ev\xE9nement";
     EnregistrerControle(reglages_, "Commandes", "Ligne", amorcage_.Commandes_Memo);
     EnregistrerControle(reglages_, evenement, "Ligne ouverture", evenement_.Evenement_Ouverture);

@@ -1,6 +1,5 @@
 #include "app/reglagesgeneraux.h"
 
-#include "core/desinstallation.h"
 #include "ui/onglets.h"
 
 #include <algorithm>
@@ -34,7 +33,7 @@ int RestaurerOngletRDS(const FichierIni& fichier, const QList<bool>& ongletVisib
 }
 
 void ReglagesGeneraux::WMWindowPosChanged(const QRect& geometrie) {
-    if (drapeaux_.DemarrageEnCours || DesinstallationEnCours) return;
+    if (state_.DemarrageEnCours) return;
     fichier_.EcrireEntiers(general, {{"Largeur", geometrie.width()},
                                      {"Hauteur", geometrie.height()},
                                      {"Haut", geometrie.top()},
@@ -42,7 +41,7 @@ void ReglagesGeneraux::WMWindowPosChanged(const QRect& geometrie) {
 }
 
 void ReglagesGeneraux::ClasseurRDSChange(int onglet, int ongletRDS) {
-    if (!DesinstallationEnCours) EcrireOnglets(onglet, ongletRDS);
+    EcrireOnglets(onglet, ongletRDS);
 }
 
 void ReglagesGeneraux::FormClose(int onglet, int ongletRDS) noexcept {

@@ -15,6 +15,7 @@
 
 #include <functional>
 
+class ProgramState;
 class TCustomComPort;
 
 // Where an answer is shown: nowhere, one of the port page's two labels, or its answer box.
@@ -47,14 +48,18 @@ class SendQueue : public QObject {
     Q_OBJECT
 
 public:
-    // port, sink and clock must outlive the queue; sink may be null (answers are then dropped).
-    SendQueue(TCustomComPort& port, std::function<SendSettings()> settings, AnswerSink* sink = nullptr,
-              const MonotonicClock& clock = systemMonotonicClock(), QObject* parent = nullptr);
+    // port, state, sink and clock must outlive the queue; sink may be null (answers are then dropped). The
+    // exchanges hold state's busy mark and refuse to start while its settings are being applied.
+    SendQueue(TCustomComPort& port, ProgramState& state, std::function<SendSettings()> settings,
+              AnswerSink* sink = nullptr, const MonotonicClock& clock = systemMonotonicClock(),
+              QObject* parent = nullptr);
     ~SendQueue() override;
 
-    // Queues text, due after the send delay; does nothing while an uninstall is under way. Sends nothing
-    // itself: at most it starts the timer.
+    // Queues text, due after the send delay; does nothing once sealed. Sends nothing itself: at most it
+    // starts the timer.
     void AjouterEnvoi(const QByteArray& text, AnswerTarget destination);
+    // From now on nothing is queued (an uninstall is under way); what waits already still goes.
+    void Seal() { sealed_ = true; }
 
     bool isEmpty() const { return FileEnvoi.isEmpty(); }
     qsizetype size() const { return FileEnvoi.size(); }
@@ -87,9 +92,11 @@ private:
     void nextHead();
 
     TCustomComPort& port_;
+    ProgramState& state_;
     std::function<SendSettings()> settings_;
     AnswerSink* sink_;
     const MonotonicClock& clock_;
     QList<TEnvoiDonnee> FileEnvoi;
     QTimer HorlogeDelai;
+    bool sealed_ = false;
 };

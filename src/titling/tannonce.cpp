@@ -1,8 +1,8 @@
 #include "titling/tannonce.h"
 
 #include "core/apperror.h"
-#include "core/desinstallation.h"
 #include "core/fichierini.h"
+#include "core/programstate.h"
 #include "core/texte.h"
 #include "core/trace.h"
 #include "platform/text_file.h"
@@ -22,8 +22,9 @@ bool prioritaire(const TAnnoncePrioritaire& annonce) {
 
 } // namespace
 
-TAnnonce::TAnnonce(const TCustomComPort& port, TTitrage& titrage, FichierIni& reglages, QObject* parent)
-    : QObject(parent), port_(port), titrage_(titrage), reglages_(reglages) {
+TAnnonce::TAnnonce(const TCustomComPort& port, TTitrage& titrage, FichierIni& reglages, const ProgramState& state,
+                   QObject* parent)
+    : QObject(parent), port_(port), titrage_(titrage), reglages_(reglages), state_(state) {
     AnnonceLedGreen.Kind = lkGreenLight;
     AnnonceLedRed.Kind = lkRedLight;
     for (LinkIndicator* led : {&AnnonceLedGreen, &AnnonceLedRed})
@@ -85,7 +86,7 @@ void TAnnonce::FichierAnnonce_SourceClick(const std::optional<QByteArray>& chois
         }
         QCoreApplication::processEvents();
     }
-    if (DesinstallationEnCours) return;
+    if (state_.DesinstallationEnCours()) return;
     reglages_.EcrireTexte(kSection, "Fichier", FichierAnnonce);
     ActualiserAnnonce();
 }
@@ -151,7 +152,7 @@ void TAnnonce::Diffuser(const QByteArray& nom) {
     const QByteArray normalise = titrage_.Normaliser(courante_.information);
     AjouterEnvoi(nom + '=' + normalise, AnswerTarget::None);
     Allumer(AnnonceLedGreen, true);
-    if (DesinstallationEnCours) return;
+    if (state_.DesinstallationEnCours()) return;
     titrage_.MontrerTitreTransmis(normalise);
     if (!DelaiDesactive()) AjouterEnvoi(nom + '?', AnswerTarget::Com_PS);
 }

@@ -23,6 +23,7 @@
 #include <optional>
 
 class FichierIni;
+class ProgramState;
 class TCustomComPort;
 class TTitrage;
 
@@ -31,8 +32,10 @@ class TAnnonce : public QObject {
 
 public:
     // port: read for its connected state. titrage: the template, prefix and options, the sent-title label and
-    // ActualiserTitrage. reglages: written by FichierAnnonce_SourceClick. All three must outlive this.
-    TAnnonce(const TCustomComPort& port, TTitrage& titrage, FichierIni& reglages, QObject* parent = nullptr);
+    // ActualiserTitrage. reglages: written by FichierAnnonce_SourceClick. state: once an uninstall is under way
+    // the source click does nothing and a sent announcement is not shown. All four must outlive this.
+    TAnnonce(const TCustomComPort& port, TTitrage& titrage, FichierIni& reglages, const ProgramState& state,
+             QObject* parent = nullptr);
     ~TAnnonce() override; // stops the watcher
 
     // What the announcement uses of the rest of the window; the defaults do nothing.
@@ -86,6 +89,7 @@ private:
     const TCustomComPort& port_;
     TTitrage& titrage_;
     FichierIni& reglages_;
+    const ProgramState& state_;
     TAnnoncePrioritaire courante_;
     TAnnoncePrioritaire precedente_;
 };

@@ -1,6 +1,5 @@
 #include "titling/tevenement.h"
 
-#include "core/desinstallation.h"
 #include "core/fichierini.h"
 #include "core/texte.h"
 #include "titling/liste_commandes.h"
@@ -39,7 +38,7 @@ void TEvenement::Basculer(bool actif, const QList<QByteArray>& commandes) {
 }
 
 void TEvenement::Evenement_TexteChange() {
-    if (ChargementEnCours() || DesinstallationEnCours) return;
+    if (ChargementEnCours()) return;
     reglages_.EcrireTexte(kSection, kDeclencheur, Evenement_Texte);
     reglages_.EcrireBooleen(kSection, "Titrer", !Evenement_PasTitrer);
 }

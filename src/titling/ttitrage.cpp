@@ -1,8 +1,8 @@
 #include "titling/ttitrage.h"
 
 #include "core/apperror.h"
-#include "core/desinstallation.h"
 #include "core/fichierini.h"
+#include "core/programstate.h"
 #include "core/texte.h"
 #include "core/trace.h"
 #include "platform/text_file.h"
@@ -24,8 +24,9 @@ bool moinsQue(const QByteArray& a, const QByteArray& b) {
 
 } // namespace
 
-TTitrage::TTitrage(const TCustomComPort& port, Envoi ajouterEnvoi, FichierIni& reglages, QObject* parent)
-    : QObject(parent), port_(port), ajouterEnvoi_(std::move(ajouterEnvoi)), reglages_(reglages) {
+TTitrage::TTitrage(const TCustomComPort& port, Envoi ajouterEnvoi, FichierIni& reglages, const ProgramState& state,
+                   QObject* parent)
+    : QObject(parent), port_(port), ajouterEnvoi_(std::move(ajouterEnvoi)), reglages_(reglages), state_(state) {
     NotificationODL.setOptions(OptionsSurveillanceFenetre);
     // A title folder that is missing or comes and goes (a network share, a host reinstalled) is waited for.
     NotificationODL.setRetablissement(true);
@@ -110,7 +111,7 @@ void TTitrage::Envoyer(const QByteArray& titreBrut, const QByteArray& normalise)
 }
 
 void TTitrage::Com_CommandeChange() {
-    if (ChargementEnCours() || DesinstallationEnCours) return;
+    if (ChargementEnCours() || state_.DesinstallationEnCours()) return;
     reglages_.EcrireTexteProtege("COM", "Commande", commande_);
     reglages_.EcrireTexte("Titrage", "Source", source_);
     reglages_.EcrireTexteProtege("Titrage", "Prefixe", prefixe_);

@@ -20,6 +20,7 @@
 #include <functional>
 
 class FichierIni;
+class ProgramState;
 class TCustomComPort;
 
 // How a title label is drawn: the italic placeholder "(indéfini)", or a title in bold italics.
@@ -48,8 +49,10 @@ public:
     using Envoi = std::function<void(const QByteArray& texte, AnswerTarget destination)>;
 
     // port: read for its connected state only. ajouterEnvoi: the window's AjouterEnvoi. reglages: the settings
-    // file written by Com_CommandeChange. All three must outlive the flow.
-    TTitrage(const TCustomComPort& port, Envoi ajouterEnvoi, FichierIni& reglages, QObject* parent = nullptr);
+    // file written by Com_CommandeChange. state: Com_CommandeChange does nothing once an uninstall is under way.
+    // All four must outlive the flow.
+    TTitrage(const TCustomComPort& port, Envoi ajouterEnvoi, FichierIni& reglages, const ProgramState& state,
+             QObject* parent = nullptr);
     ~TTitrage() override; // stops the watcher
 
     // What the flow consults elsewhere in the window, read at each use. The defaults stand until the owning
@@ -127,6 +130,7 @@ private:
     const TCustomComPort& port_;
     Envoi ajouterEnvoi_;
     FichierIni& reglages_;
+    const ProgramState& state_;
     QList<QByteArray> sources_;
     QByteArray source_;
     QByteArray prefixe_;

@@ -2,8 +2,8 @@
 // exact keys it writes, the flush at close, and nothing at all once an uninstall is under way.
 
 #include "app/enregistrementdiffere.h"
-#include "core/desinstallation.h"
 #include "core/fichierini.h"
+#include "core/programstate.h"
 #include "serial/sendqueue.h"
 #include "serial/tcomport.h"
 #include "support/files.h"
@@ -28,7 +28,6 @@ protected:
         reglages = FichierIni(QFile::encodeName(dir.path()) + "/settings.ini");
         QObject::connect(&enregistrement, &EnregistrementDiffere::enregistre, [this] { ++saves; });
     }
-    void TearDown() override { DesinstallationEnCours = false; }
 
     QByteArray contenu() const {
         QFile f(QFile::decodeName(reglages.Chemin()));
@@ -45,12 +44,13 @@ protected:
 
     QTemporaryDir dir;
     FichierIni reglages{QByteArray()};
+    ProgramState state;
     TComPort port;
-    SendQueue queue{port, [] { return SendSettings{}; }};
-    TTitrage titrage{port, [](const QByteArray&, AnswerTarget) {}, reglages};
+    SendQueue queue{port, state, [] { return SendSettings{}; }};
+    TTitrage titrage{port, [](const QByteArray&, AnswerTarget) {}, reglages, state};
     TEvenement evenement{reglages};
     TAmorcage amorcage{port, queue};
-    TAnnonce annonce{port, titrage, reglages};
+    TAnnonce annonce{port, titrage, reglages, state};
     EnregistrementDiffere enregistrement{reglages, amorcage, evenement, annonce};
     int saves = 0;
 };
@@ -111,7 +111,7 @@ TEST_F(EnregistrementDiffereTest, EditsWhileLoadingStartNoSave) {
 TEST_F(EnregistrementDiffereTest, NothingIsWrittenOnceAnUninstallIsUnderWay) {
     burst();
     enregistrement.Commandes_MemoChange();
-    DesinstallationEnCours = true;
+    reglages.Seal(); // what a confirmed uninstall does to the window's settings
     enregistrement.Vider();
     EXPECT_FALSE(enregistrement.HorlogeEnregistrement.isActive());
     EXPECT_FALSE(QFile::exists(QFile::decodeName(reglages.Chemin())));

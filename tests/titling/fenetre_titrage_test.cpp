@@ -3,8 +3,8 @@
 
 #include "app/dossier_donnees.h"
 #include "app/widgets/todlpluginrds.h"
-#include "core/desinstallation.h"
 #include "core/fonctions.h"
+#include "core/programstate.h"
 #include "support/fenetre_env.h"
 #include "support/files.h"
 #include "support/wait.h"
@@ -28,12 +28,12 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         root = QFile::encodeName(dir.path());
-        ASSERT_TRUE(QDir().mkpath(QFile::decodeName(DossierDonnees)));
+        ASSERT_TRUE(QDir().mkpath(QFile::decodeName(fenv.dossierDonnees())));
         ASSERT_TRUE(QDir().mkpath(QFile::decodeName(root + "/config/Ondaline/profil")));
     }
     void TearDown() override { fenetre.reset(); }
 
-    QByteArray settingsPath() const { return CheminReglages(DossierDonnees, CheminExecutable()); }
+    QByteArray settingsPath() const { return CheminReglages(fenv.dossierDonnees(), CheminExecutable()); }
 
     void start() {
         fenetre = std::make_unique<TODLPluginRDS>(QByteArray());

@@ -3,6 +3,7 @@
 // wait.
 
 #include "core/apperror.h"
+#include "core/programstate.h"
 #include "serial/ecomport.h"
 #include "serial/sendqueue.h"
 #include "serial/tcomport.h"
@@ -38,7 +39,8 @@ protected:
     EncoderSimulator sim;
     TComPort port;
     int delai = 0;
-    SendQueue queue{port, [this] { return SendSettings{delai, 50, false}; }};
+    ProgramState state;
+    SendQueue queue{port, state, [this] { return SendSettings{delai, 50, false}; }};
     TAmorcage amorcage{port, queue};
     QList<bool> sabliers, boutons;
 };

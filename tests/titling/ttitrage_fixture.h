@@ -4,8 +4,8 @@
 // written there.
 
 #include "core/apperror.h"
-#include "core/desinstallation.h"
 #include "core/fichierini.h"
+#include "core/programstate.h"
 #include "serial/sendqueue.h"
 #include "serial/tcomport.h"
 #include "simulator/encodersimulator.h"
@@ -64,7 +64,6 @@ protected:
     }
     void TearDown() override {
         setApplicationErrorHandler({});
-        DesinstallationEnCours = false;
         EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').constData();
     }
 
@@ -103,14 +102,15 @@ protected:
     EncoderSimulator sim;
     TComPort port;
     bool delaiOff = false;
-    SendQueue queue{port, [this] { return SendSettings{0, 50, delaiOff}; }};
+    ProgramState state;
+    SendQueue queue{port, state, [this] { return SendSettings{0, 50, delaiOff}; }};
     std::vector<Queued> queued;
     TTitrage titrage{port,
                      [this](const QByteArray& text, AnswerTarget destination) {
                          queued.push_back({text, destination});
                          queue.AjouterEnvoi(text, destination);
                      },
-                     reglages};
+                     reglages, state};
     QByteArrayList errors;
 };
 

@@ -43,7 +43,7 @@ TEST_F(TitrageSettingsTest, SavingWritesItsKeysInOrderThenRunsTheFlow) {
 
     // What was saved comes back at the next start, blanks of the template and prefix included.
     TTitrage next(
-        port, [](const QByteArray&, AnswerTarget) {}, reglages);
+        port, [](const QByteArray&, AnswerTarget) {}, reglages, state);
     next.RestaurerSource(reglages);
     next.RestaurerCommande(reglages);
     next.RestaurerPrefixeEtOptions(reglages);
@@ -66,7 +66,7 @@ TEST_F(TitrageSettingsTest, NothingIsSavedOrSentWhileLoadingOrUninstalling) {
     port.Open();
     for (const Row& row : rows) {
         titrage.ChargementEnCours = [&] { return row.loading; };
-        DesinstallationEnCours = row.uninstalling;
+        if (row.uninstalling) state.ConfirmUninstall();
         titrage.Com_CommandeChange();
         EXPECT_FALSE(QFile::exists(QFile::decodeName(reglages.Chemin()))) << row.name;
         EXPECT_TRUE(queued.empty()) << row.name;
@@ -107,7 +107,7 @@ TEST_F(TitrageSettingsTest, StoredValuesAndDefaultsAtStart) {
     for (const Row& row : rows) {
         ASSERT_TRUE(writeBytes(reglages.Chemin(), row.ini));
         TTitrage restored(
-            port, [](const QByteArray&, AnswerTarget) {}, reglages);
+            port, [](const QByteArray&, AnswerTarget) {}, reglages, state);
         restored.RestaurerCommande(reglages);
         restored.RestaurerPrefixeEtOptions(reglages);
         EXPECT_EQ(restored.Commande(), row.commande) << row.name;
@@ -141,7 +141,7 @@ TEST_F(TitrageSettingsTest, TheStoredSourceJoinsTheListOnceAndIsSelected) {
     for (const Row& row : rows) {
         ASSERT_TRUE(writeBytes(reglages.Chemin(), "[Titrage]\r\nSource=" + row.stored + "\r\n"));
         TTitrage restored(
-            port, [](const QByteArray&, AnswerTarget) {}, reglages);
+            port, [](const QByteArray&, AnswerTarget) {}, reglages, state);
         for (const QByteArray& listed : row.listed)
             restored.ScruteFichier(&restored.Scrute, listed);
         restored.RestaurerSource(reglages);
@@ -163,7 +163,7 @@ TEST_F(TitrageSettingsTest, TheScannerListsTheHostsTitleFilesOneLevelDeep) {
     EXPECT_TRUE(titrage.Source().isEmpty());
 
     TTitrage none(
-        port, [](const QByteArray&, AnswerTarget) {}, reglages);
+        port, [](const QByteArray&, AnswerTarget) {}, reglages, state);
     none.ScruterSources(path("nothing here/"));
     EXPECT_TRUE(none.Sources().isEmpty());
 }

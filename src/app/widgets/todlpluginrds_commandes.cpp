@@ -6,7 +6,7 @@
 #include "serial/portpage.h"
 
 void TODLPluginRDS::PreparerCommandes() {
-    const auto chargement = [this] { return Drapeaux.ChargementEnCours(); };
+    const auto chargement = [this] { return State.SavingHeld(); };
     const auto memoChange = [this] { Enregistrement.Commandes_MemoChange(); };
     Enregistrement.ChargementEnCours = chargement;
 
