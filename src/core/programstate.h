@@ -29,6 +29,8 @@ public:
     // then either.
     bool SavingHeld() const { return ChargementEnCours || ExchangeBusy; }
 
+    // While the uninstall question is open: a second request meanwhile is refused.
+    bool UninstallAsked = false;
     // Set once an uninstall has been confirmed, for the rest of the process.
     bool DesinstallationEnCours() const { return desinstallation_; }
     // The uninstall is confirmed: sets DesinstallationEnCours, then runs each closer in the order added, so

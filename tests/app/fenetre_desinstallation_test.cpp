@@ -29,7 +29,7 @@ namespace {
 // second request is made while the box is open; any further box is counted and declined.
 class Reponse {
 public:
-    Reponse(QMessageBox::StandardButton bouton, QWidget* fenetre = nullptr) {
+    Reponse(QMessageBox::StandardButton bouton, TODLPluginRDS* fenetre = nullptr) {
         QObject::connect(&guet_, &QTimer::timeout, [this, fenetre] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box || box == derniere_) return;
@@ -44,7 +44,7 @@ public:
         });
         reponse_.setSingleShot(true);
         QObject::connect(&reponse_, &QTimer::timeout, [this, bouton, fenetre] {
-            if (fenetre) secondeDemande = Desinstaller(fenetre, autre_, [] { ADD_FAILURE() << "ended"; });
+            if (fenetre) secondeDemande = Desinstaller(fenetre, fenetre->State, [] { ADD_FAILURE() << "ended"; });
             premiere_->button(bouton)->click();
         });
         guet_.start(10);
@@ -58,7 +58,6 @@ public:
 
 private:
     QTimer guet_, reponse_;
-    ProgramState autre_; // the state a second request would use; it must be refused before that
     QMessageBox* derniere_ = nullptr;
     QMessageBox* premiere_ = nullptr;
 };

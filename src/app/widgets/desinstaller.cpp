@@ -23,10 +23,9 @@ bool ConfirmerDesinstallation(QWidget* parent, const QByteArray& question, const
 bool Desinstaller(QWidget* parent, ProgramState& state, const std::function<void()>& terminer) {
     // While the question is open, the event loop runs: a second "UNINSTALL" handed over meanwhile must not
     // ask again, nor uninstall twice.
-    static bool enCours = false;
-    if (enCours) return false;
-    enCours = true;
-    const auto fin = qScopeGuard([] { enCours = false; });
+    if (state.UninstallAsked) return false;
+    state.UninstallAsked = true;
+    const auto fin = qScopeGuard([&state] { state.UninstallAsked = false; });
     Desinstalleur desinstalleur(Installation::Decrire(CheminExecutable(), state.DossierDonnees), state);
     desinstalleur.Confirmer = [parent](const QByteArray& question, const QByteArray& dossier) {
         return ConfirmerDesinstallation(parent, question, dossier);
