@@ -5,6 +5,7 @@
 // system itself sets. Prints the median and the 99th percentile of each over the same number of titles.
 
 #include "core/fichierini.h"
+#include "core/programstate.h"
 #include "serial/sendqueue.h"
 #include "serial/tcomport.h"
 #include "simulator/encodersimulator.h"
@@ -86,9 +87,10 @@ std::vector<double> measureProgram(const QByteArray& folder) {
     FichierIni reglages(folder + "/settings.ini");
     TComPort port;
     port.SetPort(sim.slavePath());
+    ProgramState state;
     const SendSettings envoi{0, 50, true};
-    SendQueue queue(port, envoi);
-    TTitrage titrage(port, queue, envoi, reglages);
+    SendQueue queue(port, state, envoi);
+    TTitrage titrage(port, queue, envoi, reglages, state);
     const QByteArray path = folder + "/Ondaline.txt";
     writeTitle(path, "START");
     port.Open();

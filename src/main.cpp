@@ -8,13 +8,13 @@
 #include "app/widgets/todlpluginrds.h"
 #include "core/apperror.h"
 #include "core/fonctions.h"
+#include "core/programstate.h"
 #include "core/trace.h"
 #include "platform/endsignals.h"
 #include "platform/runtime_folder.h"
 
 int main(int argc, char** argv) {
     const QByteArray executable = CheminExecutable();
-    DossierDonnees = CalculerDossierDonnees(DossierDe(executable));
     const QByteArray premierArgument = argc > 1 ? QByteArray(argv[1]) : QByteArray();
 
     // Kept for the whole run: it holds the instance lock.
@@ -24,7 +24,10 @@ int main(int argc, char** argv) {
 
     Application application(argc, argv);
     if (issue == Entree::Issue::DesinstallerSansFenetre) {
-        Desinstaller(nullptr, {});
+        // No window: the program entry owns the state of this run.
+        ProgramState state;
+        state.DossierDonnees = CalculerDossierDonnees(DossierDe(executable));
+        Desinstaller(nullptr, state, {});
         return 0;
     }
     // From here on SIGTERM, SIGHUP and SIGINT wait in the event loop for the window.

@@ -1,6 +1,5 @@
 #include "app/desinstalleur.h"
 
-#include "core/desinstallation.h"
 #include "core/trace.h"
 #include "platform/file_paths.h"
 #include "platform/files.h"
@@ -23,7 +22,7 @@ bool Desinstalleur::Desinstaller() {
         Tracer("uninstall declined");
         return false;
     }
-    DesinstallationEnCours = true;
+    state_.ConfirmUninstall();
     Tracer("uninstall confirmed");
     SupprimerLanceurs();
     SupprimerDonnees();

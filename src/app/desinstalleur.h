@@ -1,5 +1,6 @@
 #pragma once
-// The uninstall of one installation: after the user's confirmation, in this order, DesinstallationEnCours,
+// The uninstall of one installation: after the user's confirmation, in this order, the program state's
+// ConfirmUninstall (DesinstallationEnCours set, the writers closed),
 // the two launchers (only those that start this installation), the settings file and the journal, the data
 // folder and its parent (each only when empty), the installed-programs record (with the shared icon and
 // folders once no other record is left), then the program's removal of itself, and the end of the process.
@@ -7,6 +8,7 @@
 
 #include "app/installation.h"
 #include "core/auto_suppression.h"
+#include "core/programstate.h"
 
 #include <QByteArray>
 
@@ -18,7 +20,9 @@ public:
     static inline const QByteArray Question = "Souhaitez-vous r\xE9"
                                               "ellement d\xE9sinstaller Ondaline Plugin RDS ?\n\nR\xE9pertoire : ";
 
-    explicit Desinstalleur(Installation installation) : installation_(std::move(installation)) {}
+    // state must outlive the uninstall.
+    Desinstalleur(Installation installation, ProgramState& state)
+        : installation_(std::move(installation)), state_(state) {}
 
     // Asks the user (the question, then the folder); true for yes.
     std::function<bool(const QByteArray& question, const QByteArray& dossier)> Confirmer;
@@ -37,4 +41,5 @@ private:
     void SupprimerFiche();
 
     Installation installation_;
+    ProgramState& state_;
 };

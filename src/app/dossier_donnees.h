@@ -4,10 +4,6 @@
 
 #include <QByteArray>
 
-// The data folder of this run. Set by the program entry before anything else runs (so that an uninstall
-// without a window knows it too); the start sequence may replace it by the executable's folder.
-inline QByteArray DossierDonnees;
-
 // The folder of a file path, with its trailing "/".
 QByteArray DossierDe(const QByteArray& chemin);
 

@@ -1,7 +1,6 @@
 #include "app/enregistrementdiffere.h"
 
 #include "core/apperror.h"
-#include "core/desinstallation.h"
 #include "core/fichierini.h"
 #include "core/settings_table.h"
 #include "titling/tamorcage.h"
@@ -24,7 +23,7 @@ void EnregistrementDiffere::Commandes_MemoChange() {
 
 void EnregistrementDiffere::HorlogeEnregistrementTimer() {
     HorlogeEnregistrement.stop();
-    if (DesinstallationEnCours) return;
+    if (reglages_.Sealed()) return; // an uninstall is under way: nothing to save
     settings::write(reglages_, settings::BatchCommands, amorcage_.Commandes_Memo);
     settings::write(reglages_, settings::OpeningCommands, evenement_.Evenement_Ouverture);
     settings::write(reglages_, settings::ClosingCommands, evenement_.Evenement_Fermeture);

@@ -1,6 +1,5 @@
 #include "app/reglagesgeneraux.h"
 
-#include "core/desinstallation.h"
 #include "core/settings_table.h"
 #include "ui/onglets.h"
 
@@ -33,7 +32,7 @@ int RestaurerOngletRDS(const FichierIni& fichier, const QList<bool>& ongletVisib
 }
 
 void ReglagesGeneraux::WMWindowPosChanged(const QRect& geometrie) {
-    if (drapeaux_.DemarrageEnCours || DesinstallationEnCours) return;
+    if (state_.DemarrageEnCours) return;
     settings::write(fichier_, {{settings::WindowWidth, geometrie.width()},
                                {settings::WindowHeight, geometrie.height()},
                                {settings::WindowTop, geometrie.top()},
@@ -41,7 +40,7 @@ void ReglagesGeneraux::WMWindowPosChanged(const QRect& geometrie) {
 }
 
 void ReglagesGeneraux::ClasseurRDSChange(int onglet, int ongletRDS) {
-    if (!DesinstallationEnCours) EcrireOnglets(onglet, ongletRDS);
+    EcrireOnglets(onglet, ongletRDS);
 }
 
 void ReglagesGeneraux::FormClose(int onglet, int ongletRDS) noexcept {

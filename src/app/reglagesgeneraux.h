@@ -2,8 +2,8 @@
 // The "Général" section of the settings file: the main window's geometry and selected pages, how they are
 // restored at start and when the window's handlers write them.
 
-#include "app/drapeauxfenetre.h"
 #include "core/fichierini.h"
+#include "core/programstate.h"
 
 #include <QList>
 #include <QRect>
@@ -27,12 +27,13 @@ int RestaurerOngletRDS(const FichierIni& fichier, const QList<bool>& ongletVisib
 // The writers of the section with their conditions. Write failures raise EIniWrite unless stated.
 class ReglagesGeneraux {
 public:
-    ReglagesGeneraux(FichierIni& fichier, const DrapeauxFenetre& drapeaux) : fichier_(fichier), drapeaux_(drapeaux) {}
+    // Nothing is written once fichier is sealed (an uninstall is under way).
+    ReglagesGeneraux(FichierIni& fichier, const ProgramState& state) : fichier_(fichier), state_(state) {}
 
     // Window moved, resized, shown or hidden: Largeur, Hauteur, Haut, Gauche, in that order. Nothing while the
-    // start sequence runs or once an uninstall is under way.
+    // start sequence runs.
     void WMWindowPosChanged(const QRect& geometrie);
-    // The user chose a page: Onglet, Onglet RDS. Nothing once an uninstall is under way.
+    // The user chose a page: Onglet, Onglet RDS.
     void ClasseurRDSChange(int onglet, int ongletRDS);
     // Every close attempt: the pages as above; a failure is ignored, the close goes on.
     void FormClose(int onglet, int ongletRDS) noexcept;
@@ -41,5 +42,5 @@ private:
     void EcrireOnglets(int onglet, int ongletRDS);
 
     FichierIni& fichier_;
-    const DrapeauxFenetre& drapeaux_;
+    const ProgramState& state_;
 };

@@ -123,6 +123,7 @@ bool FichierIni::SectionExiste(const QByteArray& section) const {
 }
 
 void FichierIni::EcrireTexte(const QByteArray& section, const QByteArray& key, const QByteArray& value) {
+    if (sealed_) return;
     modify(path_, [&](IniDocument& d) { d.setValue(section, key, value); });
 }
 
@@ -135,6 +136,7 @@ void FichierIni::EcrireEntier(const QByteArray& section, const QByteArray& key, 
 }
 
 void FichierIni::EcrireEntiers(const QByteArray& section, const QList<std::pair<QByteArray, qint32>>& values) {
+    if (sealed_) return;
     QList<IniDocument::KeyValue> entries;
     for (const auto& [key, value] : values)
         entries.append({key, QByteArray::number(value)});
@@ -146,11 +148,13 @@ void FichierIni::EcrireBooleen(const QByteArray& section, const QByteArray& key,
 }
 
 void FichierIni::SupprimerCle(const QByteArray& section, const QByteArray& key) {
+    if (sealed_) return;
     modify(path_, [&](IniDocument& d) { d.removeKey(section, key); });
 }
 
 void EnregistrerControle(FichierIni& fichier, const QByteArray& section, const QByteArray& key,
                          const QList<QByteArray>& lines) {
+    if (fichier.Sealed()) return;
     modify(fichier.Chemin(), [&](IniDocument& d) {
         d.removeKeysStartingWith(section, key);
         QList<IniDocument::KeyValue> numbered;

@@ -9,7 +9,8 @@
 //   a text read is capped at 2047 bytes;
 // - lines end with CR LF when written; CR LF, LF and lone CR are accepted on reading;
 // - a write replaces the file atomically (temporary file in the same folder, flush, rename); a write that
-//   fails raises EIniWrite ("Impossible d'écrire dans <path>").
+//   fails raises EIniWrite ("Impossible d'écrire dans <path>");
+// - a sealed object writes nothing more.
 
 #include <QByteArray>
 #include <QList>
@@ -43,8 +44,13 @@ public:
     void EcrireBooleen(const QByteArray& section, const QByteArray& key, bool value);
     void SupprimerCle(const QByteArray& section, const QByteArray& key);
 
+    // From now on every write of this object does nothing (an uninstall is under way); reads go on.
+    void Seal() { sealed_ = true; }
+    bool Sealed() const { return sealed_; }
+
 private:
     QByteArray path_;
+    bool sealed_ = false;
 };
 
 // Saves a multi-line list as numbered keys: deletes every key of the section whose name begins with key

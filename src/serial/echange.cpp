@@ -1,5 +1,6 @@
 #include "serial/echange.h"
 
+#include "core/programstate.h"
 #include "core/texte.h"
 #include "platform/serialstopevent.h"
 #include "serial/tcomport.h"
@@ -13,16 +14,16 @@ namespace {
 
 constexpr int kMinimumCapMs = 2000;
 
-// Holds the port's busy mark for the life of the exchange.
+// Holds the exchange's busy mark for the life of the exchange.
 class BusyMark {
 public:
-    explicit BusyMark(TCustomComPort& port) : port_(port) { port_.Tag = 1; }
-    ~BusyMark() { port_.Tag = 0; }
+    explicit BusyMark(ProgramState& state) : state_(state) { state_.ExchangeBusy = true; }
+    ~BusyMark() { state_.ExchangeBusy = false; }
     BusyMark(const BusyMark&) = delete;
     BusyMark& operator=(const BusyMark&) = delete;
 
 private:
-    TCustomComPort& port_;
+    ProgramState& state_;
 };
 
 QByteArray collectAnswer(TCustomComPort& port, const platform::SerialStopEvent& never, int responseTimeoutMs) {
@@ -47,17 +48,19 @@ QByteArray LastAnswerLine(const QByteArray& collected) {
     return texte::trimmed(text.mid(text.lastIndexOf('\r') + 1));
 }
 
-QByteArray EchangerCommande(TCustomComPort& port, const QByteArray& command, int responseTimeoutMs) {
-    return EchangerCommandeDetail(port, command, responseTimeoutMs).reponse;
+QByteArray EchangerCommande(TCustomComPort& port, ProgramState& state, const QByteArray& command,
+                            int responseTimeoutMs) {
+    return EchangerCommandeDetail(port, state, command, responseTimeoutMs).reponse;
 }
 
-ResultatEchange EchangerCommandeDetail(TCustomComPort& port, const QByteArray& command, int responseTimeoutMs) {
+ResultatEchange EchangerCommandeDetail(TCustomComPort& port, ProgramState& state, const QByteArray& command,
+                                       int responseTimeoutMs) {
     ResultatEchange resultat;
     resultat.commande = command;
-    if (!port.Connected() || port.Tag != 0) return resultat;
+    if (!port.Connected() || state.SavingHeld()) return resultat;
     // Never signalled: every wait below ends by a received byte or by its time-out.
     const platform::SerialStopEvent never;
-    const BusyMark busy(port);
+    const BusyMark busy(state);
     port.SetEvents({});
     port.FlowControl().SetControlDTR(dtrEnable);
     port.FlowControl().SetControlRTS(rtsEnable);

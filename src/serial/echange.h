@@ -4,14 +4,17 @@
 
 #include <QByteArray>
 
+class ProgramState;
 class TCustomComPort;
 
-// Returns the cleaned answer; empty, with nothing sent, when the port is closed or its busy mark (Tag) is set.
-// While it runs the busy mark is set; it is cleared on every path. Leaves DTR and RTS raised and the read
+// Returns the cleaned answer; empty, with nothing sent, when the port is closed, stored settings are being
+// applied (state.ChargementEnCours) or an exchange runs already (state.ExchangeBusy). While it runs
+// state.ExchangeBusy is set; it is cleared on every path. Leaves DTR and RTS raised and the read
 // interval at responseTimeoutMs. The collection stops at the first silence of responseTimeoutMs, and in any
 // case max(2000, 2 x responseTimeoutMs) ms after the write, so that an endless talker cannot hold the
 // program. Port errors propagate as EComPort.
-QByteArray EchangerCommande(TCustomComPort& port, const QByteArray& command, int responseTimeoutMs);
+QByteArray EchangerCommande(TCustomComPort& port, ProgramState& state, const QByteArray& command,
+                            int responseTimeoutMs);
 
 // What one exchange did, for the journal and the silence watch.
 struct ResultatEchange {
@@ -23,7 +26,8 @@ struct ResultatEchange {
 };
 
 // EchangerCommande, keeping what was collected and how long it took.
-ResultatEchange EchangerCommandeDetail(TCustomComPort& port, const QByteArray& command, int responseTimeoutMs);
+ResultatEchange EchangerCommandeDetail(TCustomComPort& port, ProgramState& state, const QByteArray& command,
+                                       int responseTimeoutMs);
 
 // The last non-empty line of what was collected, trimmed (bytes 0 to 32 removed at both ends). Lines end
 // at CR; a lone LF separates nothing.

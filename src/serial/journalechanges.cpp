@@ -1,7 +1,6 @@
 #include "serial/journalechanges.h"
 
 #include "core/cp1252.h"
-#include "core/desinstallation.h"
 
 #include <QFile>
 
@@ -99,6 +98,13 @@ public:
         if (premier) reveil_.notify_all();
     }
 
+    // Drops what is pending; returns once a write under way has ended.
+    void seal() {
+        std::unique_lock verrou(mutex_);
+        enAttente_.clear();
+        fini_.wait(verrou, [this] { return !enCours_; });
+    }
+
     void vider() {
         std::unique_lock verrou(mutex_);
         maintenant_ = true;
@@ -121,7 +127,7 @@ private:
             maintenant_ = false;
             enCours_ = true;
             verrou.unlock();
-            const bool echec = !donnees.isEmpty() && !DesinstallationEnCours && !ecrire(chemin, donnees);
+            const bool echec = !donnees.isEmpty() && !ecrire(chemin, donnees);
             verrou.lock();
             enCours_ = false;
             if (echec) interrompre(chemin);
@@ -173,7 +179,7 @@ void JournalEchanges::Ouvrir(const QByteArray& dossier) {
 }
 
 void JournalEchanges::Ajouter(const QString& ligne) {
-    if (DesinstallationEnCours) return;
+    if (sealed_) return;
     derniers_.append(ligne);
     if (derniers_.size() > Visibles) derniers_.removeFirst();
     ecrivain_->ajouter(ligne.toUtf8() + '\n');
@@ -182,6 +188,11 @@ void JournalEchanges::Ajouter(const QString& ligne) {
 
 void JournalEchanges::Fermer() {
     ecrivain_->vider();
+}
+
+void JournalEchanges::Seal() {
+    sealed_ = true;
+    ecrivain_->seal();
 }
 
 QList<QByteArray> FichiersJournal(const QByteArray& dossier) {

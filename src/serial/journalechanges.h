@@ -5,7 +5,7 @@
 //
 // The window's thread only appends to a memory buffer; a writer thread of the journal's own takes the buffer
 // at most once a second (and at Fermer or destruction) and writes it, so no exchange waits for the disk.
-// Nothing is written once an uninstall is under way. A file that cannot be written stops the journal for the
+// Nothing is written once sealed (an uninstall is under way). A file that cannot be written stops the journal for the
 // rest of the run, and Interrompu is raised once, on the owner's thread.
 
 #include <QByteArray>
@@ -42,6 +42,9 @@ public:
 
     // Writes what is pending now and waits for it (the end of the program).
     void Fermer();
+    // Drops what is pending, waits for a write under way, and writes nothing more (an uninstall is under
+    // way): entries added afterwards are ignored.
+    void Seal();
 
 signals:
     void Ajoute(const QString& ligne);
@@ -51,6 +54,7 @@ signals:
 private:
     QByteArray chemin_;
     QStringList derniers_;
+    bool sealed_ = false;
     std::unique_ptr<EcrivainJournal> ecrivain_;
 };
 

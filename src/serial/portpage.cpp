@@ -1,8 +1,8 @@
 #include "serial/portpage.h"
 
 #include "core/captions.h"
-#include "core/desinstallation.h"
 #include "core/fichierini.h"
+#include "core/programstate.h"
 #include "core/settings_table.h"
 #include "core/texte.h"
 #include "serial/ecomport.h"
@@ -22,9 +22,10 @@ EtatLibelle italique(const QByteArray& caption) {
 
 } // namespace
 
-PortPage::PortPage(TCustomComPort& port, FichierIni& reglages, Liens liens, QObject* parent)
+PortPage::PortPage(TCustomComPort& port, const ProgramState& state, LinkSupervisor& liaison, FichierIni& reglages,
+                   Liens liens, QObject* parent)
     : QObject(parent), Com_Erreur("(aucune) "), Com_Text(italique(kIndefini)), Com_PS(italique(kIndefini)),
-      Reconnexion(port), port_(&port), reglages_(reglages), liens_(std::move(liens)) {
+      port_(&port), state_(state), liaison_(liaison), reglages_(reglages), liens_(std::move(liens)) {
     initialiserListes();
     lierLiaison();
     Com_Led.Kind = lkGreenLight;
@@ -42,7 +43,7 @@ PortPage::~PortPage() {
 
 void PortPage::initialiserListes() {
     Com_Port.PortLister = [] { return MachinePorts(); };
-    Com_Port.PortName = [this](const QByteArray& entree) { return simulateur_.DeviceFor(entree); };
+    Com_Port.PortName = [this](const QByteArray& entree) { return liaison_.Simulateur().DeviceFor(entree); };
     const std::pair<ComSettingList*, TComProperty> listes[] = {{&Com_Port, cpPort},         {&Com_Bps, cpBaudRate},
                                                                {&Com_Bits, cpDataBits},     {&Com_Parite, cpParity},
                                                                {&Com_BitArret, cpStopBits}, {&Com_Flux, cpFlowControl}};
@@ -56,7 +57,7 @@ void PortPage::initialiserListes() {
 }
 
 bool PortPage::ChargementEnCours() const {
-    return port_ && port_->Tag != 0;
+    return state_.SavingHeld();
 }
 
 SendSettings PortPage::ReglagesEnvoi() const {
@@ -65,7 +66,7 @@ SendSettings PortPage::ReglagesEnvoi() const {
 
 void PortPage::Com_PortChange(PortChangeSender sender) {
     if (ChargementEnCours()) return;
-    if (!DesinstallationEnCours) enregistrerReglages();
+    enregistrerReglages();
     if (sender == PortChangeSender::Com_Retard_Position || sender == PortChangeSender::Com_Delai_Position) {
         emit changed();
         return;
@@ -74,8 +75,7 @@ void PortPage::Com_PortChange(PortChangeSender sender) {
     Com_PS = italique("Lecture...");
     Com_LedChange();
     // Another port chosen while a lost one was retried: the retries end and the chosen port is opened.
-    if (sender == PortChangeSender::Liste && Reconnexion.EnCours() && port_ && port_->Port() != Reconnexion.PortPerdu())
-        arreterReconnexion(true);
+    if (sender == PortChangeSender::Liste && liaison_.PortChosen()) arreterReconnexion(true);
 }
 
 void PortPage::Com_Retard_PositionClick(PortChangeSender spinner, int position) {
@@ -99,7 +99,8 @@ void PortPage::Com_LedChange() {
 
 void PortPage::Com_LedClick() {
     // While a lost link is retried the user sees it as open: a click closes it, which ends the retries.
-    if (arreterReconnexion(false)) {
+    if (liaison_.StopReconnection()) {
+        arreterReconnexion(false);
         emit changed();
         return;
     }
@@ -108,11 +109,10 @@ void PortPage::Com_LedClick() {
 }
 
 void PortPage::ComPort1AfterOpen() {
-    if (DesinstallationEnCours || !port_) return;
-    Silence.Reinitialiser();
-    journaliser((port_->Connected() ? "Port ouvert : " : "Port ferm\xE9 : ") + port_->Port());
+    if (state_.DesinstallationEnCours() || !port_) return;
+    liaison_.PortOpenedOrClosed();
     // A loss the user did not ask for keeps the user's wish: the link stays "open" in the settings.
-    if (!Reconnexion.EnCours()) settings::write(reglages_, settings::PortOpen, port_->Connected());
+    if (!liaison_.Reconnecting()) settings::write(reglages_, settings::PortOpen, port_->Connected());
     if (liens_.ActualiserTitrage) liens_.ActualiserTitrage();
     emit changed();
 }
@@ -170,7 +170,6 @@ void PortPage::Com_Delai_DesactiverClick() {
 void PortPage::AfficherErreur(const AppError& erreur) {
     Com_Erreur = texte::doubleAmpersands(erreur.Message());
     Com_Erreur_Aide.clear();
-    if (erreur.Message() != std::exchange(erreurJournalisee_, {})) journaliser("Erreur du port : " + erreur.Message());
     const auto* port = dynamic_cast<const EComPort*>(&erreur);
     if (port && port->Code() == CE_OpenFailed && port->WinCode() == EACCES) {
         // The usual cause on this system: the account is not in the group that owns serial devices.
@@ -180,8 +179,7 @@ void PortPage::AfficherErreur(const AppError& erreur) {
                           " \xBB, propri\xE9taire du p\xE9riph\xE9rique. Commande : sudo adduser $USER " + groupe +
                           ", puis fermez et rouvrez votre session.";
     }
-    // A failed exchange may be the first sign that the device went away.
-    if (port) Reconnexion.Verifier();
+    liaison_.PortError(erreur);
     emit changed();
 }
 

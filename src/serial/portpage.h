@@ -1,19 +1,17 @@
 #pragma once
 // The behaviour of the "Port COM" page: its controls' state and every handler, bound to the window's serial
-// port, its settings file and its send queue. The page widget only shows this state and forwards the user's
-// actions; the window hands it the answers of the queue (AnswerSink).
+// port, its link supervisor, its settings file and its send queue. The page widget only shows this state and
+// forwards the user's actions; the window hands it the answers of the queue (AnswerSink).
 //
 // Texts are Windows-1252; label captions are in label form (every "&" of outside text doubled). Every
 // handler emits changed() when it is done, so that the widget shows the new state.
 
 #include "core/settings_table.h"
-#include "serial/builtinencoder.h"
 #include "serial/comsettinglist.h"
 #include "serial/linkindicator.h"
+#include "serial/linksupervisor.h"
 #include "serial/nom_commande.h"
-#include "serial/reconnexionport.h"
 #include "serial/sendqueue.h"
-#include "serial/silenceencodeur.h"
 
 #include "serial/tcomport.h"
 #include <QByteArray>
@@ -25,7 +23,7 @@
 
 class AppError;
 class FichierIni;
-class JournalEchanges;
+class ProgramState;
 
 // What a label shows: its caption and the two style flags the handlers change.
 struct EtatLibelle {
@@ -49,9 +47,10 @@ public:
         std::function<QByteArray()> NomFlux; // the text of the stream name box
     };
 
-    // port and reglages must outlive the page. Binds the lists and the indicator to the port and the port's
-    // after-open/after-close notifications to ComPort1AfterOpen.
-    PortPage(TCustomComPort& port, FichierIni& reglages, Liens liens, QObject* parent = nullptr);
+    // port, state, liaison and reglages must outlive the page. Binds the lists and the indicator to the port
+    // and the port's after-open/after-close notifications to ComPort1AfterOpen.
+    PortPage(TCustomComPort& port, const ProgramState& state, LinkSupervisor& liaison, FichierIni& reglages,
+             Liens liens, QObject* parent = nullptr);
     // Unbinds the port's notifications: the closing of the port at the program's end is not saved.
     ~PortPage() override;
 
@@ -108,20 +107,8 @@ public:
     void showInLabel(AnswerTarget label, const QByteArray& caption) override;
     void showInEditBox(AnswerTarget box, const QByteArray& text) override;
 
-    BuiltInEncoder& Simulateur() { return simulateur_; }
-
-    // The link kept up when its device goes away, and the watch for an encoder that answers nothing
-    // (portpage_liaison.cpp).
-    ReconnexionPort Reconnexion;
-    SilenceEncodeur Silence;
     // Com_Etat shown in the error colour: link lost, or encoder silent.
     bool Com_Etat_Alerte = false;
-    // True while the open port is the built-in simulated encoder.
-    bool SurSimulateur() const;
-    // Exchanges and link events go to journal from now on; it must outlive the page.
-    void LierJournal(JournalEchanges& journal);
-    // The send queue's report of an exchange that ran (erreur: the message of a failed one).
-    void EchangeTermine(const ResultatEchange& echange, const QByteArray& erreur);
 
 signals:
     void changed();
@@ -133,18 +120,12 @@ private:
     EtatLibelle* label(AnswerTarget target);
     void lierLiaison();
     void actualiserEtat();
-    void journaliser(const QByteArray& evenement);
-    void perte(const EComPort& erreur);
-    void echecEssai(const EComPort& erreur);
-    void retabli();
-    void changementSilence(SilenceEncodeur::Changement changement);
-    bool arreterReconnexion(bool ouvrirPortChoisi);
+    void montrerErreurLiaison(const QByteArray& message);
+    void arreterReconnexion(bool ouvrirPortChoisi);
 
     QPointer<TCustomComPort> port_;
+    const ProgramState& state_;
+    LinkSupervisor& liaison_;
     FichierIni& reglages_;
     Liens liens_;
-    BuiltInEncoder simulateur_;
-    JournalEchanges* journal_ = nullptr;
-    QByteArray erreurEssai_;       // the last retry's error, shown once
-    QByteArray erreurJournalisee_; // an exchange's error already in the journal with its exchange
 };

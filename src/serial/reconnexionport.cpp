@@ -1,10 +1,12 @@
 #include "serial/reconnexionport.h"
 
 #include "core/apperror.h"
+#include "core/programstate.h"
 
 #include <cerrno>
 
-ReconnexionPort::ReconnexionPort(TCustomComPort& port, QObject* parent) : QObject(parent), port_(&port) {
+ReconnexionPort::ReconnexionPort(TCustomComPort& port, const ProgramState& state, QObject* parent)
+    : QObject(parent), port_(&port), state_(state) {
     veille_.setInterval(IntervalleVeilleMs);
     essai_.setInterval(IntervalleEssaiMs);
     connect(&veille_, &QTimer::timeout, this, [this] { guarded([this] { Verifier(); }); });
@@ -21,7 +23,7 @@ ReconnexionPort::~ReconnexionPort() {
 
 void ReconnexionPort::Verifier() {
     // Inside an exchange the line belongs to it; the exchange reports its own failures.
-    if (!port_ || !port_->Connected() || port_->Tag != 0) return;
+    if (!port_ || !port_->Connected() || state_.SavingHeld()) return;
     if (const int erreur = port_->DeviceLoss()) perte(EComPort(CE_WaitFailed, erreur));
 }
 

@@ -16,6 +16,8 @@
 
 #include <functional>
 
+class ProgramState;
+
 class ReconnexionPort : public QObject {
     Q_OBJECT
 
@@ -23,8 +25,9 @@ public:
     static constexpr int IntervalleVeilleMs = 1000; // how often an open, idle line is checked
     static constexpr int IntervalleEssaiMs = 2000;  // how often a lost port is tried again
 
-    // port must outlive this object or be destroyed with its owner; a link is registered on it.
-    explicit ReconnexionPort(TCustomComPort& port, QObject* parent = nullptr);
+    // port must outlive this object or be destroyed with its owner; a link is registered on it. state must
+    // outlive this object: no check runs while it holds exchanges back.
+    ReconnexionPort(TCustomComPort& port, const ProgramState& state, QObject* parent = nullptr);
     ~ReconnexionPort() override;
 
     // Shorter periods for tests; the program keeps the defaults.
@@ -55,6 +58,7 @@ private:
     void essayer();
 
     QPointer<TCustomComPort> port_;
+    const ProgramState& state_;
     TComLink lien_;
     QTimer veille_;
     QTimer essai_;

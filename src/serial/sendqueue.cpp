@@ -1,7 +1,6 @@
 #include "serial/sendqueue.h"
 
 #include "core/apperror.h"
-#include "core/desinstallation.h"
 #include "core/texte.h"
 #include "serial/echange.h"
 #include "serial/tcomport.h"
@@ -11,9 +10,9 @@
 #include <algorithm>
 #include <limits>
 
-SendQueue::SendQueue(TCustomComPort& port, const SendSettings& settings, AnswerSink* sink, const MonotonicClock& clock,
-                     QObject* parent)
-    : QObject(parent), port_(port), settings_(settings), sink_(sink), clock_(clock) {
+SendQueue::SendQueue(TCustomComPort& port, ProgramState& state, const SendSettings& settings, AnswerSink* sink,
+                     const MonotonicClock& clock, QObject* parent)
+    : QObject(parent), port_(port), state_(state), settings_(settings), sink_(sink), clock_(clock) {
     HorlogeDelai.setSingleShot(true);
     // A coarse timer may fire early; the head must never leave before its due time.
     HorlogeDelai.setTimerType(Qt::PreciseTimer);
@@ -31,7 +30,7 @@ void SendQueue::Vider() {
 }
 
 void SendQueue::AjouterEnvoi(const QByteArray& text, AnswerTarget destination) {
-    if (DesinstallationEnCours) return;
+    if (sealed_) return;
     const SendSettings s = settings_;
     TEnvoiDonnee entry;
     entry.Donnee = text;
@@ -66,7 +65,7 @@ void SendQueue::sendHead() {
     QElapsedTimer duree;
     duree.start();
     try {
-        echange = EchangerCommandeDetail(port_, head.Donnee, settings_.responseTimeoutMs);
+        echange = EchangerCommandeDetail(port_, state_, head.Donnee, settings_.responseTimeoutMs);
     } catch (const AppError& erreur) {
         echange.commande = head.Donnee;
         echange.ecrit = true;

@@ -16,6 +16,7 @@
 
 #include <functional>
 
+class ProgramState;
 class TCustomComPort;
 
 // Receives answers for the window's controls.
@@ -45,15 +46,18 @@ class SendQueue : public QObject, public CommandSink {
     Q_OBJECT
 
 public:
-    // port, settings, sink and clock must outlive the queue; settings is read at each use; sink may be null
-    // (answers are then dropped).
-    SendQueue(TCustomComPort& port, const SendSettings& settings, AnswerSink* sink = nullptr,
+    // port, state, settings, sink and clock must outlive the queue; settings is read at each use; sink may be
+    // null (answers are then dropped). The exchanges hold state's busy mark and refuse to start while its
+    // settings are being applied.
+    SendQueue(TCustomComPort& port, ProgramState& state, const SendSettings& settings, AnswerSink* sink = nullptr,
               const MonotonicClock& clock = systemMonotonicClock(), QObject* parent = nullptr);
     ~SendQueue() override;
 
-    // Queues text, due after the send delay; does nothing while an uninstall is under way. Sends nothing
-    // itself: at most it starts the timer.
+    // Queues text, due after the send delay; does nothing once sealed. Sends nothing itself: at most it
+    // starts the timer.
     void AjouterEnvoi(const QByteArray& text, AnswerTarget destination) override;
+    // From now on nothing is queued (an uninstall is under way); what waits already still goes.
+    void Seal() { sealed_ = true; }
 
     bool isEmpty() const { return FileEnvoi.isEmpty(); }
     qsizetype size() const { return FileEnvoi.size(); }
@@ -86,9 +90,11 @@ private:
     void nextHead();
 
     TCustomComPort& port_;
+    ProgramState& state_;
     const SendSettings& settings_;
     AnswerSink* sink_;
     const MonotonicClock& clock_;
     QList<TEnvoiDonnee> FileEnvoi;
     QTimer HorlogeDelai;
+    bool sealed_ = false;
 };

@@ -83,9 +83,6 @@ public:
     // Ending the load opens the port if Connected was set to true meanwhile.
     void SetLoading(bool value);
 
-    // Free integer for the owner (the main window keeps its busy mark here).
-    int Tag = 0;
-
     // Run after every open and every close, after the links have been told.
     std::function<void()> OnAfterOpen;
     std::function<void()> OnAfterClose;

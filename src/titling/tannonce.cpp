@@ -1,8 +1,8 @@
 #include "titling/tannonce.h"
 
 #include "core/apperror.h"
-#include "core/desinstallation.h"
 #include "core/fichierini.h"
+#include "core/programstate.h"
 #include "core/settings_table.h"
 #include "core/texte.h"
 #include "core/trace.h"
@@ -23,8 +23,9 @@ bool prioritaire(const TAnnoncePrioritaire& annonce) {
 } // namespace
 
 TAnnonce::TAnnonce(const TCustomComPort& port, TTitrage& titrage, CommandSink& file, const SendSettings& envoi,
-                   FichierIni& reglages, QObject* parent)
-    : QObject(parent), port_(port), titrage_(titrage), file_(file), envoi_(envoi), reglages_(reglages) {
+                   FichierIni& reglages, const ProgramState& state, QObject* parent)
+    : QObject(parent), port_(port), titrage_(titrage), file_(file), envoi_(envoi), reglages_(reglages),
+      state_(state) {
     AnnonceLedGreen.Kind = lkGreenLight;
     AnnonceLedRed.Kind = lkRedLight;
     for (LinkIndicator* led : {&AnnonceLedGreen, &AnnonceLedRed})
@@ -86,7 +87,7 @@ void TAnnonce::FichierAnnonce_SourceClick(const std::optional<QByteArray>& chois
         }
         QCoreApplication::processEvents();
     }
-    if (DesinstallationEnCours) return;
+    if (state_.DesinstallationEnCours()) return;
     settings::write(reglages_, settings::AnnouncementFile, FichierAnnonce);
     ActualiserAnnonce();
 }
@@ -152,7 +153,7 @@ void TAnnonce::Diffuser(const QByteArray& nom) {
     const QByteArray normalise = titrage_.Normaliser(courante_.information);
     file_.AjouterEnvoi(nom + '=' + normalise, AnswerTarget::None);
     Allumer(AnnonceLedGreen, true);
-    if (DesinstallationEnCours) return;
+    if (state_.DesinstallationEnCours()) return;
     titrage_.MontrerTitreTransmis(normalise);
     if (!envoi_.responseWaitOff) file_.AjouterEnvoi(nom + '?', AnswerTarget::Com_PS);
 }

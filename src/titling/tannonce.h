@@ -24,6 +24,7 @@
 #include <optional>
 
 class FichierIni;
+class ProgramState;
 class TCustomComPort;
 class TTitrage;
 struct SendSettings;
@@ -44,10 +45,11 @@ class TAnnonce : public QObject, public AnnouncementState {
 public:
     // port: read for its connected state. titrage: the template, prefix and options, the sent-title label and
     // ActualiserTitrage. file: where the texts and the read-back go (the send queue). envoi: the port page's
-    // send settings, read for "Délai OFF". reglages: written by FichierAnnonce_SourceClick. All must outlive
-    // this.
+    // send settings, read for "Délai OFF". reglages: written by FichierAnnonce_SourceClick. state: once an
+    // uninstall is under way the source click does nothing and a sent announcement is not shown. All must
+    // outlive this.
     TAnnonce(const TCustomComPort& port, TTitrage& titrage, CommandSink& file, const SendSettings& envoi,
-             FichierIni& reglages, QObject* parent = nullptr);
+             FichierIni& reglages, const ProgramState& state, QObject* parent = nullptr);
     ~TAnnonce() override; // stops the watcher
 
     // Asked after each edit of the start and stop texts; none until set. save must outlive this.
@@ -104,6 +106,7 @@ private:
     DeferredSave* enregistrement_ = nullptr;
     AnnouncementDialogs* dialogs_ = nullptr;
     FichierIni& reglages_;
+    const ProgramState& state_;
     TAnnoncePrioritaire courante_;
     TAnnoncePrioritaire precedente_;
 };

@@ -1,6 +1,5 @@
 #include "titling/tevenement.h"
 
-#include "core/desinstallation.h"
 #include "core/fichierini.h"
 #include "core/settings_table.h"
 #include "core/texte.h"
@@ -32,7 +31,7 @@ void TEvenement::Basculer(bool actif, const QList<QByteArray>& commandes) {
 }
 
 void TEvenement::Evenement_TexteChange() {
-    if (ChargementEnCours() || DesinstallationEnCours) return;
+    if (ChargementEnCours()) return;
     settings::write(reglages_, settings::TriggerText, Evenement_Texte);
     settings::write(reglages_, settings::SendTitles, !Evenement_PasTitrer);
 }

@@ -2,8 +2,8 @@
 
 #include "core/apperror.h"
 #include "core/captions.h"
-#include "core/desinstallation.h"
 #include "core/fichierini.h"
+#include "core/programstate.h"
 #include "core/settings_table.h"
 #include "core/texte.h"
 #include "core/trace.h"
@@ -27,8 +27,8 @@ bool moinsQue(const QByteArray& a, const QByteArray& b) {
 } // namespace
 
 TTitrage::TTitrage(const TCustomComPort& port, CommandSink& file, const SendSettings& envoi, FichierIni& reglages,
-                   QObject* parent)
-    : QObject(parent), port_(port), file_(file), envoi_(envoi), reglages_(reglages) {
+                   const ProgramState& state, QObject* parent)
+    : QObject(parent), port_(port), file_(file), envoi_(envoi), reglages_(reglages), state_(state) {
     NotificationODL.setOptions(OptionsSurveillanceFenetre);
     // A title folder that is missing or comes and goes (a network share, a host reinstalled) is waited for.
     NotificationODL.setRetablissement(true);
@@ -113,7 +113,7 @@ void TTitrage::Envoyer(const QByteArray& titreBrut, const QByteArray& normalise)
 }
 
 void TTitrage::Com_CommandeChange() {
-    if (ChargementEnCours() || DesinstallationEnCours) return;
+    if (ChargementEnCours() || state_.DesinstallationEnCours()) return;
     settings::write(reglages_, settings::CommandTemplate, commande_);
     settings::write(reglages_, settings::TitleSource, source_);
     settings::write(reglages_, settings::TitlePrefix, prefixe_);

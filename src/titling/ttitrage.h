@@ -23,6 +23,7 @@
 #include <functional>
 
 class FichierIni;
+class ProgramState;
 class TCustomComPort;
 struct SendSettings;
 
@@ -51,8 +52,10 @@ class TTitrage : public QObject {
 public:
     // port: read for its connected state only. file: where the title and its read-back go (the send queue).
     // envoi: the port page's send settings, read for "Délai OFF" (Com_Delai_Desactiver) at each title.
-    // reglages: the settings file written by Com_CommandeChange. All four must outlive the flow.
+    // reglages: the settings file written by Com_CommandeChange. state: Com_CommandeChange does nothing once an
+    // uninstall is under way. All five must outlive the flow.
     TTitrage(const TCustomComPort& port, CommandSink& file, const SendSettings& envoi, FichierIni& reglages,
+             const ProgramState& state,
              QObject* parent = nullptr);
     ~TTitrage() override; // stops the watcher
 
@@ -132,6 +135,7 @@ private:
     const AnnouncementState* annonce_ = nullptr;
     TriggerEvent* evenement_ = nullptr;
     FichierIni& reglages_;
+    const ProgramState& state_;
     QList<QByteArray> sources_;
     QByteArray source_;
     QByteArray prefixe_;

@@ -7,9 +7,6 @@
 // that is not blank: the trimmed name + " - Ondaline Plugin RDS"; with a blank name: the versioned form.
 QByteArray TitreProgramme(bool versionne, const QByteArray& nomFlux = {});
 
-// The application title (the name the taskbar and the tray give the program), set by the start sequence.
-inline QByteArray TitreApplication;
-
 // The application title for a stream name: "Plugin " + the trimmed name, or "Ondaline Plugin RDS" for a blank
 // name. It names the program in the taskbar and the tray tooltip.
 QByteArray TitreApplicationFlux(const QByteArray& nomFlux);

@@ -2,8 +2,8 @@
 // exact keys it writes, the flush at close, and nothing at all once an uninstall is under way.
 
 #include "app/enregistrementdiffere.h"
-#include "core/desinstallation.h"
 #include "core/fichierini.h"
+#include "core/programstate.h"
 #include "core/settings_table.h"
 #include "serial/sendqueue.h"
 #include "serial/tcomport.h"
@@ -29,7 +29,6 @@ protected:
         reglages = FichierIni(QFile::encodeName(dir.path()) + "/settings.ini");
         QObject::connect(&enregistrement, &EnregistrementDiffere::enregistre, [this] { ++saves; });
     }
-    void TearDown() override { DesinstallationEnCours = false; }
 
     QByteArray contenu() const {
         QFile f(QFile::decodeName(reglages.Chemin()));
@@ -46,13 +45,14 @@ protected:
 
     QTemporaryDir dir;
     FichierIni reglages{QByteArray()};
+    ProgramState state;
     TComPort port;
     SendSettings envoi;
-    SendQueue queue{port, envoi};
-    TTitrage titrage{port, queue, envoi, reglages};
+    SendQueue queue{port, state, envoi};
+    TTitrage titrage{port, queue, envoi, reglages, state};
     TEvenement evenement{reglages, queue};
     TAmorcage amorcage{port, queue};
-    TAnnonce annonce{port, titrage, queue, envoi, reglages};
+    TAnnonce annonce{port, titrage, queue, envoi, reglages, state};
     EnregistrementDiffere enregistrement{reglages, amorcage, evenement, annonce};
     int saves = 0;
 };
@@ -114,7 +114,7 @@ TEST_F(EnregistrementDiffereTest, EditsWhileLoadingStartNoSave) {
 TEST_F(EnregistrementDiffereTest, NothingIsWrittenOnceAnUninstallIsUnderWay) {
     burst();
     enregistrement.Commandes_MemoChange();
-    DesinstallationEnCours = true;
+    reglages.Seal(); // what a confirmed uninstall does to the window's settings
     enregistrement.Vider();
     EXPECT_FALSE(enregistrement.HorlogeEnregistrement.isActive());
     EXPECT_FALSE(QFile::exists(QFile::decodeName(reglages.Chemin())));

@@ -24,14 +24,14 @@ TEST(FenetreChargementTest, AFailureWhileApplyingSettingsLeavesNoLoadingMarkBehi
     FenetreEnv fenv{QFile::encodeName(dir.path())};
     testsupport::MachinePorts machine;
     EncoderSimulator& enc = machine.addEncoder("ttyV0");
-    QDir().mkpath(QFile::decodeName(DossierDonnees));
+    QDir().mkpath(QFile::decodeName(fenv.dossierDonnees()));
 
     TODLPluginRDS fenetre{QByteArray()};
     SequenceDemarrage sequence = fenetre.EtapesDemarrage();
     bool marqueVue = false;
     ASSERT_TRUE(sequence.Remplacer("settings", [&] {
         fenetre.RestaurerReglages([&] {
-            marqueVue = fenetre.Drapeaux.ChargementEnCours();
+            marqueVue = fenetre.State.SavingHeld();
             // A port error: it lands in Com_Erreur instead of a modal box.
             throw EComPort(CE_SetStateFailed, EINVAL);
         });
@@ -39,7 +39,7 @@ TEST(FenetreChargementTest, AFailureWhileApplyingSettingsLeavesNoLoadingMarkBehi
     fenetre.Demarrer(sequence);
     EXPECT_TRUE(marqueVue);
     EXPECT_EQ(sequence.EtapeArretee(), "settings");
-    EXPECT_FALSE(fenetre.Drapeaux.ChargementEnCours());
+    EXPECT_FALSE(fenetre.State.SavingHeld());
 
     // The run goes on: the user opens the port, the open state is saved and the encoder is queried.
     fenetre.ComPort1.SetPort(machine.path("ttyV0"));

@@ -41,14 +41,14 @@ class FenetreCommandesTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(QDir().mkpath(QFile::decodeName(DossierDonnees)));
+        ASSERT_TRUE(QDir().mkpath(QFile::decodeName(fenv.dossierDonnees())));
         enc = &machine.addEncoder("ttyV0");
         titleFile = QFile::encodeName(dir.path()) + "/Ondaline.txt";
         annonceFile = QFile::encodeName(dir.path()) + "/annonce.ini";
         ASSERT_TRUE(writeBytes(titleFile, "Noel a Paris\r\n"));
     }
     void TearDown() override { fenetre.reset(); }
-    FichierIni settings() const { return FichierIni(CheminReglages(DossierDonnees, CheminExecutable())); }
+    FichierIni settings() const { return FichierIni(CheminReglages(fenv.dossierDonnees(), CheminExecutable())); }
     QByteArray settingsBytes() const {
         QFile f(QFile::decodeName(settings().Chemin()));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();

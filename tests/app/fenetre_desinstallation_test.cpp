@@ -6,8 +6,8 @@
 
 #include "app/widgets/desinstaller.h"
 #include "app/widgets/todlpluginrds.h"
-#include "core/desinstallation.h"
 #include "core/fonctions.h"
+#include "core/programstate.h"
 #include "support/env_guard.h"
 #include "support/fenetre_env.h"
 #include "support/wait.h"
@@ -29,7 +29,7 @@ namespace {
 // second request is made while the box is open; any further box is counted and declined.
 class Reponse {
 public:
-    Reponse(QMessageBox::StandardButton bouton, QWidget* fenetre = nullptr) {
+    Reponse(QMessageBox::StandardButton bouton, TODLPluginRDS* fenetre = nullptr) {
         QObject::connect(&guet_, &QTimer::timeout, [this, fenetre] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box || box == derniere_) return;
@@ -44,7 +44,7 @@ public:
         });
         reponse_.setSingleShot(true);
         QObject::connect(&reponse_, &QTimer::timeout, [this, bouton, fenetre] {
-            if (fenetre) secondeDemande = Desinstaller(fenetre, [] { ADD_FAILURE() << "ended"; });
+            if (fenetre) secondeDemande = Desinstaller(fenetre, fenetre->State, [] { ADD_FAILURE() << "ended"; });
             premiere_->button(bouton)->click();
         });
         guet_.start(10);
@@ -109,7 +109,7 @@ TEST(FenetreDesinstallationTest, TheHandOffShowsTheWindowThenAsksAndDecliningCha
     EXPECT_FALSE(reponse.secondeDemande);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(reponse.texte, questionAttendue + QFile::decodeName(DossierDe(CheminExecutable())));
-    EXPECT_FALSE(DesinstallationEnCours);
+    EXPECT_FALSE(fenetre.State.DesinstallationEnCours());
     EXPECT_TRUE(fenetre.isVisible());
     EXPECT_TRUE(QFile::exists(QFile::decodeName(fenv.settingsPath())));
 }
@@ -130,13 +130,13 @@ TEST(FenetreDesinstallationTest, AConfirmedUninstallDropsThePendingSaveAndWrites
     ASSERT_TRUE(fenetre.Enregistrement.HorlogeEnregistrement.isActive());
 
     fenetre.DefaultHandler("UNINSTALL");
-    EXPECT_TRUE(DesinstallationEnCours);
+    EXPECT_TRUE(fenetre.State.DesinstallationEnCours());
     EXPECT_FALSE(fenetre.Enregistrement.HorlogeEnregistrement.isActive());
-    EXPECT_FALSE(QDir(QFile::decodeName(DossierDonnees)).exists());
+    EXPECT_FALSE(QDir(QFile::decodeName(fenv.dossierDonnees())).exists());
     // Moves, page changes and the deferred save's time all pass without a write.
     fenetre.move(fenetre.pos() + QPoint(10, 10));
     fenetre.ClasseurRDS->setCurrentIndex(2);
-    EXPECT_FALSE(testsupport::waitUntil([&] { return QDir(QFile::decodeName(DossierDonnees)).exists(); }, 1000));
+    EXPECT_FALSE(testsupport::waitUntil([&] { return QDir(QFile::decodeName(fenv.dossierDonnees())).exists(); }, 1000));
     EXPECT_EQ(fenetre.FileEnvoi.size(), 0);
 }
 

@@ -33,7 +33,7 @@ protected:
     void TearDown() override { fenetre.reset(); }
 
     void start(const QByteArray& nom) {
-        ASSERT_TRUE(QDir().mkpath(QFile::decodeName(DossierDonnees)));
+        ASSERT_TRUE(QDir().mkpath(QFile::decodeName(fenv.dossierDonnees())));
         FichierIni(fenv.settingsPath()).EcrireTexte(settings::Stream, settings::StreamName.key(), nom);
         fenetre = std::make_unique<TODLPluginRDS>(QByteArray());
         fenetre->RemplacerZone(&zone);
@@ -53,7 +53,7 @@ protected:
 TEST_F(FenetrePiconeTest, TheStoredNameScrollsInTheIconAndNamesTheProgram) {
     start("Radio D\xE9mo");
     EXPECT_EQ(fenetre->windowTitle(), QString::fromUtf8("Radio Démo - Ondaline Plugin RDS"));
-    EXPECT_EQ(TitreApplication, "Plugin Radio D\xE9mo");
+    EXPECT_EQ(fenetre->State.TitreApplication, "Plugin Radio D\xE9mo");
     EXPECT_EQ(fenetre->MenuItem1->text(), QString::fromUtf8("Quitter Radio Démo"));
     EXPECT_EQ(zone.bulle, QString::fromUtf8("Plugin Radio Démo"));
     EXPECT_GT(cadres(), 1);
@@ -66,7 +66,7 @@ TEST_F(FenetrePiconeTest, TheStoredNameScrollsInTheIconAndNamesTheProgram) {
 
 TEST_F(FenetrePiconeTest, EachNameChangeRebuildsTheFramesAndABlankNameGivesThePlainIcon) {
     start("");
-    EXPECT_EQ(TitreApplication, "Ondaline Plugin RDS");
+    EXPECT_EQ(fenetre->State.TitreApplication, "Ondaline Plugin RDS");
     EXPECT_EQ(fenetre->MenuItem1->text(), "Quitter");
     EXPECT_EQ(fenetre->windowTitle(), QString::fromLatin1(TitreProgramme(true)));
     EXPECT_EQ(cadres(), 0);

@@ -3,7 +3,7 @@
 
 #include "app/reglagesgeneraux.h"
 #include "core/apperror.h"
-#include "core/desinstallation.h"
+#include "core/programstate.h"
 #include "core/settings_table.h"
 #include "support/ini_fixture.h"
 
@@ -16,7 +16,6 @@ const LimitesTaille limites{{480, 485}, {QWIDGETSIZE_MAX, 485}};
 
 class ReglagesFenetreTest : public IniFileTest {
 protected:
-    void TearDown() override { DesinstallationEnCours = false; }
     void storeGeneral(const QByteArray& lines) { writeContents("[" + general + "]\r\n" + lines); }
 };
 
@@ -78,10 +77,10 @@ TEST_F(ReglagesFenetreTest, GeometryWrittenInOrderOnlyOutsideStartAndUninstall) 
     for (const Case& c : {Case{false, false, true}, Case{true, false, false}, Case{false, true, false}}) {
         QFile::remove(QFile::decodeName(path()));
         FichierIni fichier(path());
-        DrapeauxFenetre drapeaux;
-        drapeaux.DemarrageEnCours = c.demarrage;
-        DesinstallationEnCours = c.desinstallation;
-        ReglagesGeneraux(fichier, drapeaux).WMWindowPosChanged(QRect(-12, 34, 600, 485));
+        ProgramState state;
+        state.DemarrageEnCours = c.demarrage;
+        if (c.desinstallation) fichier.Seal(); // what a confirmed uninstall does to the window's settings
+        ReglagesGeneraux(fichier, state).WMWindowPosChanged(QRect(-12, 34, 600, 485));
         if (!c.written) {
             EXPECT_EQ(contents(), "<missing>");
             continue;
@@ -99,9 +98,9 @@ TEST_F(ReglagesFenetreTest, PagesWrittenOnChangeAndCloseUnlessUninstalling) {
         for (bool parFermeture : {false, true}) {
             QFile::remove(QFile::decodeName(path()));
             FichierIni fichier(path());
-            DrapeauxFenetre drapeaux; // the start sequence does not hold these back
-            DesinstallationEnCours = desinstallation;
-            ReglagesGeneraux reglages(fichier, drapeaux);
+            ProgramState state; // the start sequence does not hold these back
+            if (desinstallation) fichier.Seal();
+            ReglagesGeneraux reglages(fichier, state);
             if (parFermeture)
                 reglages.FormClose(1, 4);
             else
@@ -120,9 +119,9 @@ TEST_F(ReglagesFenetreTest, PagesWrittenOnChangeAndCloseUnlessUninstalling) {
 TEST_F(ReglagesFenetreTest, FailedWriteRaisesExceptOnClose) {
     const QByteArray unwritable = pathOf("missing-folder/reglages.ini");
     FichierIni fichier(unwritable);
-    DrapeauxFenetre drapeaux;
-    drapeaux.DemarrageEnCours = false;
-    ReglagesGeneraux reglages(fichier, drapeaux);
+    ProgramState state;
+    state.DemarrageEnCours = false;
+    ReglagesGeneraux reglages(fichier, state);
     try {
         reglages.ClasseurRDSChange(0, 1);
         ADD_FAILURE() << "no error raised";

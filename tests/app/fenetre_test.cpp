@@ -4,8 +4,8 @@
 #include "app/dossier_donnees.h"
 #include "app/widgets/todlpluginrds.h"
 #include "core/apperror.h"
-#include "core/desinstallation.h"
 #include "core/fonctions.h"
+#include "core/programstate.h"
 #include "core/settings_table.h"
 #include "core/version.h"
 #include "serial/widgets/pagejournal.h"
@@ -69,11 +69,11 @@ protected:
     void SetUp() override {}
     void TearDown() override { fenetre.reset(); }
 
-    QByteArray settingsPath() const { return CheminReglages(DossierDonnees, CheminExecutable()); }
+    QByteArray settingsPath() const { return CheminReglages(fenv.dossierDonnees(), CheminExecutable()); }
     FichierIni settings() const { return FichierIni(settingsPath()); }
 
     void storeSettings(const QByteArray& lines) {
-        ASSERT_TRUE(QDir().mkpath(QFile::decodeName(DossierDonnees)));
+        ASSERT_TRUE(QDir().mkpath(QFile::decodeName(fenv.dossierDonnees())));
         QFile file(QFile::decodeName(settingsPath()));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("[" + general + "]\r\n" + lines);
@@ -97,7 +97,7 @@ TEST_F(FenetreTest, FrameAndPagesAsDesigned) {
     const QString title = QString::fromLatin1("Ondaline Plugin RDS " + FormaterVersion(VersionProgramme(), 4));
     EXPECT_EQ(fenetre->windowTitle(), title);
     // The stream name (none here) renames the application once the settings are restored.
-    EXPECT_EQ(TitreApplication, "Ondaline Plugin RDS");
+    EXPECT_EQ(fenetre->State.TitreApplication, "Ondaline Plugin RDS");
     EXPECT_EQ(fenetre->minimumWidth(), 480);
     EXPECT_EQ(fenetre->minimumHeight(), 485);
     EXPECT_EQ(fenetre->maximumHeight(), 485);
@@ -136,8 +136,8 @@ TEST_F(FenetreTest, FrameAndPagesAsDesigned) {
     EXPECT_EQ(fenetre->ClasseurRDS->count(), 7);
     EXPECT_TRUE(fenetre->Classeur->drawnTabBar()->ownerDrawn());
     EXPECT_TRUE(fenetre->ClasseurRDS->drawnTabBar()->ownerDrawn());
-    EXPECT_FALSE(fenetre->Drapeaux.DemarrageEnCours);
-    EXPECT_FALSE(fenetre->Drapeaux.ChargementEnCours());
+    EXPECT_FALSE(fenetre->State.DemarrageEnCours);
+    EXPECT_FALSE(fenetre->State.SavingHeld());
     EXPECT_TRUE(fenetre->PIcone.GrandeIconeVisible());
 
     // Only the width can change.
@@ -181,7 +181,7 @@ TEST_F(FenetreTest, FailingStepLeavesTheStartFlagAndStillShowsTheWindow) {
         ASSERT_TRUE(sequence.Remplacer("port state", [] { throw ErreurPort("Port COM5 absent & occup\xE9"); }));
     });
     EXPECT_TRUE(fenetre->isVisible());
-    EXPECT_TRUE(fenetre->Drapeaux.DemarrageEnCours);
+    EXPECT_TRUE(fenetre->State.DemarrageEnCours);
     EXPECT_EQ(fenetre->pageParametrage->DerniereErreur(), "Port COM5 absent && occup\xE9");
 
     // For the rest of the run the geometry is not saved.

@@ -7,7 +7,7 @@
 #include "app/dossier_donnees.h"
 #include "app/enregistrement.h"
 #include "app/installation.h"
-#include "core/desinstallation.h"
+#include "core/programstate.h"
 #include "platform/files.h"
 #include "support/arborescence.h"
 #include "support/env_guard.h"
@@ -37,7 +37,6 @@ protected:
         a = installer(racine + "/A/ondaline-plugin-rds");
         b = installer(racine + "/" + testsupport::nomPiege + "/ondaline-plugin-rds");
     }
-    void TearDown() override { DesinstallationEnCours = false; }
 
     // A copy of the program (a stand-in file) with its data folder and settings file, as a run leaves them.
     Installation installer(const QByteArray& executable) {
@@ -55,13 +54,14 @@ protected:
     // Runs the uninstall of i answering reponse; records the order of the question, removal and end.
     Issue desinstaller(const Installation& i, bool reponse, bool suppressionLancee = true) {
         Issue issue;
-        Desinstalleur d(i);
+        Desinstalleur d(i, *state);
         d.Confirmer = [&](const QByteArray& question, const QByteArray& dossier) {
             issue.appels.append("question " + question + dossier);
             return reponse;
         };
         d.SupprimerProgramme = [&] {
-            issue.appels.append(QByteArray("removal ") + (DesinstallationEnCours ? "while uninstalling" : "too early"));
+            issue.appels.append(QByteArray("removal ") +
+                                (state->DesinstallationEnCours() ? "while uninstalling" : "too early"));
             return suppressionLancee;
         };
         d.Terminer = [&] { issue.appels.append("end"); };
@@ -82,6 +82,7 @@ protected:
     EnvGuard env;
     QByteArray racine;
     Installation a, b;
+    std::unique_ptr<ProgramState> state = std::make_unique<ProgramState>();
 };
 
 TEST_F(InstallationTest, AnInstallationLivesInTheUsersFoldersUnderItsCode) {
@@ -155,7 +156,7 @@ TEST_F(InstallationTest, DecliningChangesNothing) {
     const Issue issue = desinstaller(a, false);
     EXPECT_FALSE(issue.rendu);
     EXPECT_EQ(issue.appels, QList<QByteArray>({"question " + Desinstalleur::Question + a.dossier}));
-    EXPECT_FALSE(DesinstallationEnCours);
+    EXPECT_FALSE(state->DesinstallationEnCours());
     EXPECT_EQ(arborescence(racine), avant);
     EXPECT_TRUE(Desinstalleur::Question.startsWith("Souhaitez-vous r\xE9"
                                                    "ellement d\xE9sinstaller Ondaline Plugin "
@@ -172,7 +173,7 @@ TEST_F(InstallationTest, UninstallingOneCopyLeavesTheOtherCopysTracesThenTheLast
     const Issue issueA = desinstaller(a, true);
     EXPECT_TRUE(issueA.rendu);
     EXPECT_EQ(issueA.appels.mid(1), QList<QByteArray>({"removal while uninstalling", "end"}));
-    EXPECT_TRUE(DesinstallationEnCours);
+    EXPECT_TRUE(state->DesinstallationEnCours());
     // Gone: a's settings, journal, data folder and record. Everything else stays as it was, b's launchers too.
     for (auto it = reste.begin(); it != reste.end();) {
         const QByteArray chemin = racine + '/' + it.key();
@@ -187,7 +188,7 @@ TEST_F(InstallationTest, UninstallingOneCopyLeavesTheOtherCopysTracesThenTheLast
     EXPECT_TRUE(existe(b.icone));
     EXPECT_TRUE(existe(a.executable)); // the program itself goes with its removal script
 
-    DesinstallationEnCours = false;
+    state = std::make_unique<ProgramState>(); // the run of another copy
     EXPECT_TRUE(desinstaller(b, true).rendu);
     // Only the two programs and the user's empty folders are left.
     EXPECT_EQ(arborescence(racine).keys(),

@@ -141,7 +141,6 @@ TEST(ComTypes, ConstructionDefaults) {
     EXPECT_EQ(port.Buffer().OutputSize(), 1024);
     EXPECT_EQ(port.Events(), TComEvents::all());
     EXPECT_FALSE(port.Connected());
-    EXPECT_EQ(port.Tag, 0);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "core/programstate.h"
 #include "serial/echange.h"
 #include "serial/ecomport.h"
 #include "support/simulated_port.h"
@@ -16,6 +17,7 @@ protected:
         SimulatedPort::SetUp();
         port.Open();
     }
+    ProgramState state;
 };
 
 struct AnswerRow {
@@ -48,7 +50,8 @@ TEST_F(EchangeTest, AnswersCollectedOverTheLineAreCleaned) {
             sim.queueRawReply(r.collected);
         else
             sim.setDialect(EncoderSimulator::Dialect::Silent);
-        EXPECT_EQ(EchangerCommande(port, "PS_TEXT?", 100), r.answer) << r.collected.toPercentEncoding().constData();
+        EXPECT_EQ(EchangerCommande(port, state, "PS_TEXT?", 100), r.answer)
+            << r.collected.toPercentEncoding().constData();
         sim.setDialect(EncoderSimulator::Dialect::OkNo);
     }
 }
@@ -73,30 +76,33 @@ TEST_F(EchangeTest, CommandGoesOutWithCrLfAndAnswersFollowTheEncoder) {
     QByteArray expectedBytes;
     for (const Row& r : rows) {
         sim.setDialect(r.dialect);
-        EXPECT_EQ(EchangerCommande(port, r.command, 100), r.answer) << r.command.constData();
+        EXPECT_EQ(EchangerCommande(port, state, r.command, 100), r.answer) << r.command.constData();
         expectedBytes += r.command + "\r\n";
     }
     EXPECT_EQ(sim.receivedBytes(), expectedBytes);
 }
 
 TEST_F(EchangeTest, NothingHappensOnAClosedOrBusyPort) {
-    port.Tag = 1; // settings being applied
-    EXPECT_EQ(EchangerCommande(port, "PS_TEXT?", 100), QByteArray());
-    EXPECT_EQ(port.Tag, 1);
-    EXPECT_EQ(port.FlowControl().ControlDTR(), dtrDisable) << "a refused exchange changes nothing";
-    port.Tag = 0;
+    // Settings being applied, then an exchange running already.
+    for (bool* mark : {&state.ChargementEnCours, &state.ExchangeBusy}) {
+        *mark = true;
+        EXPECT_EQ(EchangerCommande(port, state, "PS_TEXT?", 100), QByteArray());
+        EXPECT_TRUE(*mark);
+        EXPECT_EQ(port.FlowControl().ControlDTR(), dtrDisable) << "a refused exchange changes nothing";
+        *mark = false;
+    }
     port.Close();
-    EXPECT_EQ(EchangerCommande(port, "PS_TEXT?", 100), QByteArray());
+    EXPECT_EQ(EchangerCommande(port, state, "PS_TEXT?", 100), QByteArray());
     port.Open();
-    EXPECT_EQ(EchangerCommande(port, "PS_TEXT=X", 100), "OK");
+    EXPECT_EQ(EchangerCommande(port, state, "PS_TEXT=X", 100), "OK");
     ASSERT_EQ(sim.receivedLines().size(), 1);
     EXPECT_EQ(sim.receivedLines()[0].text, "PS_TEXT=X");
 }
 
 TEST_F(EchangeTest, LeavesDtrRtsAndReadIntervalSetAndTheBusyMarkClear) {
     port.FlowControl().SetFlowControl(fcHardware);
-    EXPECT_EQ(EchangerCommande(port, "PS_TEXT=A", 150), "OK");
-    EXPECT_EQ(port.Tag, 0);
+    EXPECT_EQ(EchangerCommande(port, state, "PS_TEXT=A", 150), "OK");
+    EXPECT_FALSE(state.ExchangeBusy);
     EXPECT_EQ(port.FlowControl().ControlDTR(), dtrEnable);
     EXPECT_EQ(port.FlowControl().ControlRTS(), rtsEnable);
     EXPECT_EQ(port.FlowControl().FlowControl(), fcCustom);
@@ -107,28 +113,28 @@ TEST_F(EchangeTest, LeavesDtrRtsAndReadIntervalSetAndTheBusyMarkClear) {
 TEST_F(EchangeTest, BurstsWithinTheTimeoutMakeOneAnswerLongerPausesEndIt) {
     sim.setEcho(true); // "PS_TEXT=ABC" CR LF "OK" CR LF
     sim.setBursts(4, 60);
-    EXPECT_EQ(EchangerCommande(port, "PS_TEXT=ABC", 300), "OK");
+    EXPECT_EQ(EchangerCommande(port, state, "PS_TEXT=ABC", 300), "OK");
 
     sim.setBursts(2, 600);
     sim.clearReceived();
-    EXPECT_EQ(EchangerCommande(port, "PS_TEXT=XYZ", 100), "PS_TEXT=X") << "the rest stays in the driver";
+    EXPECT_EQ(EchangerCommande(port, state, "PS_TEXT=XYZ", 100), "PS_TEXT=X") << "the rest stays in the driver";
     ASSERT_TRUE(testsupport::waitUntil([&] { return port.PendingInput() > 0; }, 5000));
     sim.setBursts(1, 0);
     sim.setEcho(false);
     // The next exchange collects the rest first, then its own answer.
-    EXPECT_EQ(EchangerCommande(port, "PS_TEXT", 100), "PS_TEXT=XYZ");
+    EXPECT_EQ(EchangerCommande(port, state, "PS_TEXT", 100), "PS_TEXT=XYZ");
 }
 
 TEST_F(EchangeTest, AnEncoderThatNeverFallsSilentIsCutOff) {
     sim.setEndlessTalk(true, 10);
     const auto start = steady_clock::now();
-    const QByteArray answer = EchangerCommande(port, "PS_TEXT?", 100);
+    const QByteArray answer = EchangerCommande(port, state, "PS_TEXT?", 100);
     const auto took = duration_cast<milliseconds>(steady_clock::now() - start).count();
     sim.setEndlessTalk(false);
     EXPECT_EQ(answer.left(3), "BLA") << answer.constData();
     EXPECT_GE(took, 1900) << "the talker kept the line busy, the exchange waited for the cap";
     EXPECT_LT(took, 15000) << "the exchange must end at its cap";
-    EXPECT_EQ(port.Tag, 0);
+    EXPECT_FALSE(state.ExchangeBusy);
 }
 
 TEST_F(EchangeTest, LargeAnswersAreCollectedWhole) {
@@ -136,7 +142,7 @@ TEST_F(EchangeTest, LargeAnswersAreCollectedWhole) {
     for (int i = 1000; i < big.size(); i += 1000)
         big[i] = '\n';
     sim.queueRawReply(big + "\r\nLAST LINE\r\n");
-    EXPECT_EQ(EchangerCommande(port, "DUMP", 500), "LAST LINE");
+    EXPECT_EQ(EchangerCommande(port, state, "DUMP", 500), "LAST LINE");
 }
 
 TEST_F(EchangeTest, ErrorsPropagateAndClearTheBusyMark) {
@@ -155,33 +161,33 @@ TEST_F(EchangeTest, ErrorsPropagateAndClearTheBusyMark) {
         port.Timeouts().SetReadInterval(-1);
         failures[r.op] = EIO;
         try {
-            EchangerCommande(port, "PS_TEXT?", ++timeout);
+            EchangerCommande(port, state, "PS_TEXT?", ++timeout);
             ADD_FAILURE() << "no error for op " << int(r.op);
         } catch (const EComPort& e) {
             EXPECT_EQ(e.Code(), r.code);
             EXPECT_EQ(e.WinCode(), EIO);
         }
-        EXPECT_EQ(port.Tag, 0) << "op " << int(r.op);
+        EXPECT_FALSE(state.ExchangeBusy) << "op " << int(r.op);
         EXPECT_TRUE(port.Connected());
     }
     failures.clear();
     port.PendingInput(); // the device still works
     port.ReadText(int(port.PendingInput()));
-    EXPECT_EQ(EchangerCommande(port, "PS_TEXT=OK AGAIN", 100), "OK");
+    EXPECT_EQ(EchangerCommande(port, state, "PS_TEXT=OK AGAIN", 100), "OK");
 }
 
 TEST_F(EchangeTest, EncoderVanishingMidExchangeRaisesAndTheProgramGoesOn) {
     sim.setVanishOnLine(1);
     try {
-        EchangerCommande(port, "PS_TEXT=GONE", 200);
+        EchangerCommande(port, state, "PS_TEXT=GONE", 200);
         ADD_FAILURE() << "no error";
     } catch (const EComPort& e) {
         EXPECT_TRUE(e.Code() == CE_WaitFailed || e.Code() == CE_ClearComFailed || e.Code() == CE_ReadFailed)
             << e.Message().constData();
     }
-    EXPECT_EQ(port.Tag, 0);
-    EXPECT_THROW(EchangerCommande(port, "PS_TEXT=AGAIN", 100), EComPort);
-    EXPECT_EQ(port.Tag, 0);
+    EXPECT_FALSE(state.ExchangeBusy);
+    EXPECT_THROW(EchangerCommande(port, state, "PS_TEXT=AGAIN", 100), EComPort);
+    EXPECT_FALSE(state.ExchangeBusy);
     EXPECT_THROW(port.Close(), EComPort);
     EXPECT_FALSE(port.Connected());
 }
@@ -189,7 +195,7 @@ TEST_F(EchangeTest, EncoderVanishingMidExchangeRaisesAndTheProgramGoesOn) {
 TEST_F(EchangeTest, SilentEncoderCostsOneTimeout) {
     sim.setDialect(EncoderSimulator::Dialect::Silent);
     const auto start = steady_clock::now();
-    EXPECT_EQ(EchangerCommande(port, "PS_TEXT?", 300), QByteArray());
+    EXPECT_EQ(EchangerCommande(port, state, "PS_TEXT?", 300), QByteArray());
     EXPECT_GE(duration_cast<milliseconds>(steady_clock::now() - start).count(), 295);
 }
 

@@ -45,13 +45,13 @@ class FenetreFluxTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(QDir().mkpath(QFile::decodeName(DossierDonnees)));
+        ASSERT_TRUE(QDir().mkpath(QFile::decodeName(fenv.dossierDonnees())));
         enc = &machine.addEncoder("ttyV0");
         titleFile = QFile::encodeName(dir.path()) + "/Ondaline.txt";
         ASSERT_TRUE(writeBytes(titleFile, "No\xEBl \xE0 Paris\r\n"));
     }
     void TearDown() override { fenetre.reset(); }
-    FichierIni settings() const { return FichierIni(CheminReglages(DossierDonnees, CheminExecutable())); }
+    FichierIni settings() const { return FichierIni(CheminReglages(fenv.dossierDonnees(), CheminExecutable())); }
 
     // Starts the window with the port open on the simulator and the title file selected, waits for the start's
     // sending to end and forgets it.

@@ -27,7 +27,7 @@ using testsupport::waitUntil;
 TEST(FenetreJournalTest, TheSimulatorSaysSoOnTheLinkAndInEveryJournalLine) {
     QTemporaryDir dir;
     FenetreEnv fenv{QFile::encodeName(dir.path())};
-    QDir().mkpath(QFile::decodeName(DossierDonnees));
+    QDir().mkpath(QFile::decodeName(fenv.dossierDonnees()));
     TODLPluginRDS fenetre{QByteArray()};
     fenetre.FormCreate();
     PortPage& page = *fenetre.pagePort;
@@ -47,7 +47,7 @@ TEST(FenetreJournalTest, TheSimulatorSaysSoOnTheLinkAndInEveryJournalLine) {
 
     // The journal file holds the same lines once written out.
     fenetre.Journal.Fermer();
-    QFile fichier(QFile::decodeName(DossierDonnees + "journal.txt"));
+    QFile fichier(QFile::decodeName(fenv.dossierDonnees() + "journal.txt"));
     ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
     EXPECT_TRUE(fichier.readAll().contains("[simulateur]  > PS_TEXT  < "));
 }
@@ -63,7 +63,7 @@ TEST(FenetreReconnexionTest, TheUsersCloseOnTheWindowEndsTheRetries) {
     FenetreEnv fenv{QFile::encodeName(dir.path())};
     testsupport::MachinePorts machine;
     EncoderSimulator* enc = &machine.addEncoder("ttyV0");
-    QDir().mkpath(QFile::decodeName(DossierDonnees));
+    QDir().mkpath(QFile::decodeName(fenv.dossierDonnees()));
     FichierIni(fenv.settingsPath())
         .EcrireTexte(settings::PortName.section(), settings::PortName.key(), machine.path("ttyV0"));
     FichierIni(fenv.settingsPath()).EcrireTexte(settings::PortOpen.section(), settings::PortOpen.key(), "1");
@@ -96,7 +96,7 @@ TEST(FenetreJournalTest, AJournalThatCannotBeWrittenIsSaidOnThePortPageAndExchan
     FenetreEnv fenv{QFile::encodeName(dir.path())};
     testsupport::MachinePorts machine;
     EncoderSimulator& enc = machine.addEncoder("ttyV0");
-    QDir().mkpath(QFile::decodeName(DossierDonnees + "journal.txt")); // a folder where the file should be
+    QDir().mkpath(QFile::decodeName(fenv.dossierDonnees() + "journal.txt")); // a folder where the file should be
     FichierIni(fenv.settingsPath())
         .EcrireTexte(settings::PortName.section(), settings::PortName.key(), machine.path("ttyV0"));
     FichierIni(fenv.settingsPath()).EcrireTexte(settings::PortOpen.section(), settings::PortOpen.key(), "1");

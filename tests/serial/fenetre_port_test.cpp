@@ -40,11 +40,11 @@ QByteArrayList lines(const EncoderSimulator& sim) {
 class FenetrePortTest : public testing::Test {
 protected:
     void SetUp() override {
-        QDir().mkpath(QFile::decodeName(DossierDonnees));
+        QDir().mkpath(QFile::decodeName(fenv.dossierDonnees()));
         enc = &machine.addEncoder("ttyV0");
     }
     void TearDown() override { fenetre.reset(); }
-    FichierIni settings() const { return FichierIni(CheminReglages(DossierDonnees, CheminExecutable())); }
+    FichierIni settings() const { return FichierIni(CheminReglages(fenv.dossierDonnees(), CheminExecutable())); }
     void store(const QByteArray& content) {
         QFile f(QFile::decodeName(settings().Chemin()));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -58,7 +58,7 @@ protected:
         engine = fenetre->pagePort;
     }
     bool idle() {
-        return waitUntil([&] { return fenetre->FileEnvoi.isEmpty() && fenetre->ComPort1.Tag == 0; });
+        return waitUntil([&] { return fenetre->FileEnvoi.isEmpty() && !fenetre->State.ExchangeBusy; });
     }
 
     QTemporaryDir dir;
@@ -76,7 +76,7 @@ TEST_F(FenetrePortTest, StartRestoresOpensThePortItLeftOpenAndSavesThePortSettin
     start();
     EXPECT_TRUE(fenetre->ComPort1.Connected());
     EXPECT_EQ(fenetre->ComPort1.BaudRate(), br19200);
-    EXPECT_FALSE(fenetre->Drapeaux.DemarrageEnCours);
+    EXPECT_FALSE(fenetre->State.DemarrageEnCours);
     EXPECT_EQ(fenetre->ReglagesEnvoi.delayMs, 100);
     EXPECT_EQ(fenetre->windowTitle(), "Radio Test - Ondaline Plugin RDS");
     // Opening: the status query, then the title flow (no title file: the command name and "=" alone) and its
@@ -100,7 +100,7 @@ TEST_F(FenetrePortTest, AnAbsentPortLeftOpenShowsItsErrorAndStopsTheStart) {
     EXPECT_FALSE(fenetre->ComPort1.Connected());
     EXPECT_TRUE(page->DerniereErreur().startsWith("Impossible d'ouvrir le port COM (Error: "));
     EXPECT_TRUE(page->Com_Erreur->text().startsWith("Impossible d'ouvrir le port COM"));
-    EXPECT_TRUE(fenetre->Drapeaux.DemarrageEnCours);
+    EXPECT_TRUE(fenetre->State.DemarrageEnCours);
     EXPECT_EQ(settings().LireTexte(settings::BaudRate.section(), settings::BaudRate.key(), "none"),
               "none"); // the last step did not run
     EXPECT_EQ(page->Com_Etat->text(), QString::fromUtf8("Arrêté"));

@@ -1,7 +1,6 @@
 // The exchange journal: the line of an exchange, the file it is written to (later, by its own thread),
 // rotation, the entries kept for the view, and a folder that cannot be written.
 
-#include "core/desinstallation.h"
 #include "serial/journalechanges.h"
 #include "serial/ligne_journal.h"
 #include "support/wait.h"
@@ -41,7 +40,6 @@ TEST(LigneJournalTest, OneLinePerExchangeWithControlBytesEscaped) {
 
 class JournalTest : public ::testing::Test {
 protected:
-    void TearDown() override { DesinstallationEnCours = false; }
     QByteArray dossier() const { return QFile::encodeName(dir.path()) + '/'; }
     QTemporaryDir dir;
 };
@@ -117,7 +115,7 @@ TEST_F(JournalTest, AFolderThatCannotBeWrittenStopsTheJournalAndSaysSoOnce) {
 TEST_F(JournalTest, NothingIsWrittenOnceAnUninstallIsUnderWay) {
     JournalEchanges journal;
     journal.Ouvrir(dossier());
-    DesinstallationEnCours = true;
+    journal.Seal(); // what a confirmed uninstall does to the window's journal
     journal.Ajouter("trop tard");
     journal.Fermer();
     EXPECT_FALSE(QFile::exists(QFile::decodeName(journal.Chemin())));

@@ -1,12 +1,14 @@
 #pragma once
 // The port page's behaviour wired as the window wires it: a real port, a settings file in a temporary
-// folder, the real send queue showing its answers on the page, and encoder simulators listed as the
-// machine's ports. The title flow is a recorder: every command queued and every title refresh is logged.
+// folder, the link supervisor, the real send queue showing its answers on the page, and encoder simulators
+// listed as the machine's ports; a confirmed uninstall seals the settings and the queue. The title flow is a recorder:
+// every command queued and every title refresh is logged.
 
 #include "core/apperror.h"
-#include "core/desinstallation.h"
 #include "core/fichierini.h"
+#include "core/programstate.h"
 #include "core/settings_table.h"
+#include "serial/linksupervisor.h"
 #include "serial/portpage.h"
 #include "serial/sendqueue.h"
 #include "support/machine_ports.h"
@@ -35,18 +37,24 @@ protected:
     void SetUp() override {
         enc0 = &machine.addEncoder("ttyV0");
         enc1 = &machine.addEncoder("ttyV1");
+        state.AddUninstallCloser([this] {
+            ini.Seal();
+            if (queue) queue->Seal();
+        });
         make();
     }
     void TearDown() override {
         queue.reset();
         page.reset();
+        supervisor.reset();
         setApplicationErrorHandler({});
-        DesinstallationEnCours = false;
     }
 
     void make() {
         queue.reset();
         page.reset();
+        supervisor.reset();
+        supervisor = std::make_unique<LinkSupervisor>(port, state);
         PortPage::Liens liens;
         liens.AjouterEnvoi = [this](const QByteArray& text, AnswerTarget target) {
             log.append("send " + text + " > " + targetName(target));
@@ -56,13 +64,13 @@ protected:
             log.append("titrage Etat=" + ini.LireTexte(settings::PortOpen.section(), settings::PortOpen.key(), "none"));
         };
         liens.NomFlux = [this] { return nomFlux; };
-        page = std::make_unique<PortPage>(port, ini, std::move(liens));
+        page = std::make_unique<PortPage>(port, state, *supervisor, ini, std::move(liens));
         // The queue reads the page's send settings as the window keeps them: refreshed at each change.
         envoi = page->ReglagesEnvoi();
         QObject::connect(page.get(), &PortPage::changed, [this] { envoi = page->ReglagesEnvoi(); });
-        queue = std::make_unique<SendQueue>(port, envoi, page.get());
+        queue = std::make_unique<SendQueue>(port, state, envoi, page.get());
         queue->OnEchange = [this](const ResultatEchange& e, const QByteArray& erreur) {
-            page->EchangeTermine(e, erreur);
+            supervisor->EchangeTermine(e, erreur);
         };
         setApplicationErrorHandler([this](const AppError& e) {
             errors.append(e.Message());
@@ -81,12 +89,11 @@ protected:
     }
     // Restores the stored settings the way the start sequence does.
     void restore() {
-        port.Tag = 1;
+        const LoadingMark loading(state);
         page->RestaurerReglages();
-        port.Tag = 0;
     }
     bool drained() {
-        return waitUntil([&] { return queue->isEmpty() && port.Tag == 0; });
+        return waitUntil([&] { return queue->isEmpty() && !state.ExchangeBusy; });
     }
     // Restores the stored settings, opens the port from its indicator and waits for the opening's exchanges.
     void restoreAndOpen() {
@@ -104,11 +111,13 @@ protected:
     EncoderSimulator* enc1 = nullptr;
     QTemporaryDir dir;
     TComPort port;
+    ProgramState state;
     FichierIni ini{QFile::encodeName(dir.path()) + "/reglages.ini"};
     QByteArray nomFlux;
     QByteArrayList log;
     QByteArrayList errors;
     SendSettings envoi;
+    std::unique_ptr<LinkSupervisor> supervisor;
     std::unique_ptr<PortPage> page;
     std::unique_ptr<SendQueue> queue;
 };

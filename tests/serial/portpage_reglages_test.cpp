@@ -92,14 +92,14 @@ TEST_F(PortPageTest, ComPortChangeWritesItsKeysInOrder) {
 }
 
 TEST_F(PortPageTest, ComPortChangeSkipsWhileLoadingAndWritesNothingDuringAnUninstall) {
-    port.Tag = 1;
+    state.ChargementEnCours = true;
     page->Com_PortChange(PortChangeSender::None);
-    port.Tag = 0;
+    state.ChargementEnCours = false;
     EXPECT_EQ(fileBytes(), "");
     EXPECT_TRUE(log.isEmpty());
     EXPECT_EQ(page->Com_PS.Caption, indefini);
 
-    DesinstallationEnCours = true;
+    state.ConfirmUninstall();
     page->Com_PortChange(PortChangeSender::None);
     EXPECT_EQ(fileBytes(), "");
     EXPECT_EQ(log, QByteArrayList{"titrage Etat=none"});
@@ -133,8 +133,8 @@ TEST_F(PortPageTest, TheBuiltInSimulatorIsUsedWhenStoredAndAnswers) {
     store("[COM]\r\nPort=simulateur rds\r\n");
     restore();
     EXPECT_EQ(page->Com_Port.Text(), BuiltInEncoder::EntryName());
-    ASSERT_TRUE(page->Simulateur().IsRunning());
-    EXPECT_EQ(port.Port(), page->Simulateur().Simulator()->slavePath());
+    ASSERT_TRUE(supervisor->Simulateur().IsRunning());
+    EXPECT_EQ(port.Port(), supervisor->Simulateur().Simulator()->slavePath());
     page->Com_LedClick();
     ASSERT_TRUE(port.Connected());
     EXPECT_TRUE(psShows("PS_TEXT="));

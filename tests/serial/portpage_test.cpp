@@ -246,14 +246,14 @@ TEST_F(PortPageOpen, APortThatVanishesInAnExchangeShowsItsErrorAndOpensAgainWhen
     ASSERT_TRUE(waitUntil([&] { return !errors.isEmpty(); }));
     // The failed exchange is the first sign: the port is closed at once and retried, the user's wish kept.
     EXPECT_FALSE(port.Connected());
-    EXPECT_TRUE(page->Reconnexion.EnCours());
+    EXPECT_TRUE(supervisor->Reconnexion.EnCours());
     EXPECT_EQ(page->Com_Etat, "Reconnexion\x85");
     EXPECT_FALSE(page->Com_Erreur.isEmpty());
     EXPECT_EQ(ini.LireTexte(settings::PortOpen.section(), settings::PortOpen.key()), "1");
 
     EncoderSimulator& back = machine.addEncoder("ttyV0");
     ASSERT_TRUE(waitUntil([&] { return port.Connected(); }, 20000));
-    EXPECT_FALSE(page->Reconnexion.EnCours());
+    EXPECT_FALSE(supervisor->Reconnexion.EnCours());
     EXPECT_EQ(page->Com_Etat, "Connect\xE9");
     EXPECT_TRUE(psShows("PS_TEXT="));
     EXPECT_EQ(back.receivedLines().first().text, "PS_TEXT");

@@ -19,16 +19,16 @@ class ReconnexionTest : public PortPageTest {
 protected:
     void SetUp() override {
         PortPageTest::SetUp();
-        page->Reconnexion.setIntervalles(50, 100);
+        supervisor->Reconnexion.setIntervalles(50, 100);
         restoreAndOpen();
     }
     // The device goes away while nothing is being sent.
     void lose(EncoderSimulator& sim) {
         sim.stop();
-        ASSERT_TRUE(waitUntil([&] { return page->Reconnexion.EnCours(); }, 20000));
+        ASSERT_TRUE(waitUntil([&] { return supervisor->Reconnexion.EnCours(); }, 20000));
     }
     bool reopened() {
-        return waitUntil([&] { return port.Connected() && !page->Reconnexion.EnCours(); }, 20000);
+        return waitUntil([&] { return port.Connected() && !supervisor->Reconnexion.EnCours(); }, 20000);
     }
 };
 
@@ -43,7 +43,7 @@ TEST_F(ReconnexionTest, AnIdleLineThatHangsUpIsRetriedAndTheUsersCloseEndsTheRet
     EXPECT_TRUE(errors.isEmpty()); // nothing reached the application-wide handler: no box, no stop
 
     page->Com_LedClick();
-    EXPECT_FALSE(page->Reconnexion.EnCours());
+    EXPECT_FALSE(supervisor->Reconnexion.EnCours());
     EXPECT_EQ(page->Com_Etat, "Arr\xEAt\xE9");
     EXPECT_FALSE(page->Com_Etat_Alerte);
     EXPECT_EQ(ini.LireTexte(settings::PortOpen.section(), settings::PortOpen.key()), "0");
@@ -96,7 +96,7 @@ TEST_F(ReconnexionTest, SomethingElseUnderTheSameNameIsAnErrorAndTheRetriesGoOn)
         const QByteArray before = page->Com_Erreur;
         EXPECT_TRUE(waitUntil([&] { return page->Com_Erreur != before; }, 20000));
         EXPECT_FALSE(port.Connected());
-        EXPECT_TRUE(page->Reconnexion.EnCours());
+        EXPECT_TRUE(supervisor->Reconnexion.EnCours());
         imposter.remove();
     }
     machine.addEncoder("ttyV0");
@@ -107,7 +107,7 @@ TEST_F(ReconnexionTest, SomethingElseUnderTheSameNameIsAnErrorAndTheRetriesGoOn)
 TEST_F(ReconnexionTest, ChoosingAnotherPortEndsTheRetriesAndOpensIt) {
     lose(*enc0);
     page->Com_Port.Choose(1); // ttyV1
-    EXPECT_FALSE(page->Reconnexion.EnCours());
+    EXPECT_FALSE(supervisor->Reconnexion.EnCours());
     EXPECT_TRUE(port.Connected());
     EXPECT_EQ(port.Port(), machine.path("ttyV1"));
     EXPECT_EQ(ini.LireTexte(settings::PortName.section(), settings::PortName.key()), machine.path("ttyV1"));

@@ -1,5 +1,5 @@
 #include "core/apperror.h"
-#include "core/desinstallation.h"
+#include "core/programstate.h"
 #include "serial/ecomport.h"
 #include "serial/sendqueue.h"
 #include "support/settable_clock.h"
@@ -37,17 +37,15 @@ protected:
         port.Open();
         setApplicationErrorHandler([this](const AppError& e) { errors.append(e.Message()); });
     }
-    void TearDown() override {
-        setApplicationErrorHandler({});
-        DesinstallationEnCours = false;
-    }
+    void TearDown() override { setApplicationErrorHandler({}); }
     std::unique_ptr<SendQueue> makeQueue(const MonotonicClock& clock = systemMonotonicClock()) {
-        return std::make_unique<SendQueue>(port, settings, &sink, clock);
+        return std::make_unique<SendQueue>(port, state, settings, &sink, clock);
     }
     bool drained(const SendQueue& q, int timeoutMs = 10000) {
         return testsupport::waitUntil([&] { return q.isEmpty(); }, timeoutMs);
     }
 
+    ProgramState state;
     SendSettings settings{0, 50, false};
     RecordingSink sink;
     QByteArrayList errors;
@@ -142,7 +140,7 @@ TEST_F(SendQueueTest, WithTheResponseWaitOffAnswersAreDropped) {
 
 TEST_F(SendQueueTest, NothingIsQueuedDuringAnUninstall) {
     auto queue = makeQueue();
-    DesinstallationEnCours = true;
+    queue->Seal(); // what a confirmed uninstall does to the window's queue
     queue->AjouterEnvoi("PS_TEXT=X", AnswerTarget::None);
     EXPECT_TRUE(queue->isEmpty());
     EXPECT_FALSE(queue->timer().isActive());
@@ -162,7 +160,7 @@ TEST_F(SendQueueTest, AFailedExchangeIsReportedDroppedAndTheQueueGoesOn) {
     EXPECT_EQ(sink.shown, (std::vector<Shown>{{AnswerTarget::Com_PS, "OK", true}}));
     ASSERT_EQ(sim.receivedLines().size(), 1);
     EXPECT_EQ(sim.receivedLines()[0].text, "PS_TEXT=WORKS");
-    EXPECT_EQ(port.Tag, 0);
+    EXPECT_FALSE(state.ExchangeBusy);
 }
 
 TEST_F(SendQueueTest, DueTimesAndWaitsComeFromTheQueuesClock) {
@@ -175,7 +173,7 @@ TEST_F(SendQueueTest, DueTimesAndWaitsComeFromTheQueuesClock) {
         void showInEditBox(AnswerTarget, const QByteArray&) override {}
     } advancing;
     advancing.clock = &clock;
-    SendQueue queue(port, settings, &advancing, clock);
+    SendQueue queue(port, state, settings, &advancing, clock);
 
     queue.AjouterEnvoi("FIRST=1", AnswerTarget::Com_PS); // due at once
     settings.delayMs = 60'000;
@@ -200,7 +198,7 @@ TEST_F(SendQueueTest, ACommandQueuedWithinAnAnswerIsSentAfterIt) {
         }
         void showInEditBox(AnswerTarget, const QByteArray&) override {}
     } chaining;
-    SendQueue queue(port, settings, &chaining);
+    SendQueue queue(port, state, settings, &chaining);
     chaining.queue = &queue;
     queue.AjouterEnvoi("PS_TEXT=CHAIN", AnswerTarget::Com_PS);
     ASSERT_TRUE(testsupport::waitUntil([&] { return chaining.seen.size() == 2; }));

@@ -56,7 +56,7 @@ TEST_F(SilencePortPageTest, AnEncoderThatAnswersTitlesOnlyIsNeverSilent) {
         enc0->queueRawReply(QByteArray()); // the read-back goes unanswered
         exchange("PS_TEXT?");
     }
-    EXPECT_FALSE(page->Silence.Silencieux());
+    EXPECT_FALSE(supervisor->Silence.Silencieux());
     EXPECT_EQ(page->Com_Etat, "Connect\xE9");
 }
 
@@ -64,28 +64,28 @@ TEST_F(SilencePortPageTest, SilenceShowsOnTheLinkAndTheFirstAnswerSendsTheTitleA
     enc0->setDialect(EncoderSimulator::Dialect::Silent);
     for (const char* command : {"A", "B", "C"})
         exchange(command);
-    EXPECT_TRUE(page->Silence.Silencieux());
+    EXPECT_TRUE(supervisor->Silence.Silencieux());
     EXPECT_EQ(page->Com_Etat, "Connect\xE9 \x96 sans r\xE9ponse");
     EXPECT_TRUE(page->Com_Etat_Alerte);
     EXPECT_TRUE(log.isEmpty());
 
     enc0->setDialect(EncoderSimulator::Dialect::OkNo);
     exchange("D");
-    EXPECT_FALSE(page->Silence.Silencieux());
+    EXPECT_FALSE(supervisor->Silence.Silencieux());
     EXPECT_EQ(page->Com_Etat, "Connect\xE9");
     EXPECT_FALSE(page->Com_Etat_Alerte);
     EXPECT_TRUE(waitUntil([&] { return log.contains("titrage Etat=1"); }));
 }
 
 TEST_F(SilencePortPageTest, WhileSilentTheStatusIsProbedUntilTheEncoderAnswers) {
-    page->Silence.setIntervalleSonde(50);
+    supervisor->Silence.setIntervalleSonde(50);
     enc0->setDialect(EncoderSimulator::Dialect::Silent);
     for (const char* command : {"A", "B", "C"})
         exchange(command);
-    ASSERT_TRUE(page->Silence.Silencieux());
+    ASSERT_TRUE(supervisor->Silence.Silencieux());
     enc0->clearReceived();
     enc0->setDialect(EncoderSimulator::Dialect::OkNo);
-    EXPECT_TRUE(waitUntil([&] { return !page->Silence.Silencieux(); }));
+    EXPECT_TRUE(waitUntil([&] { return !supervisor->Silence.Silencieux(); }));
     EXPECT_EQ(enc0->receivedLines().first().text, "PS_TEXT");
 }
 

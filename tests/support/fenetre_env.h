@@ -1,13 +1,11 @@
 #pragma once
-// Private folders and clean program globals for tests that build the real main window in the test process:
-// the application-data folder under a temporary root, no trace file, and the data folder computed the way
-// the program computes it. Declare it after the temporary folder and before the window in a fixture.
+// Private folders for tests that build the real main window in the test process: the application-data
+// folder under a temporary root, no trace file, and the data folder computed the way the program computes
+// it. Declare it after the temporary folder and before the window in a fixture.
 
 #include "app/dossier_donnees.h"
-#include "core/desinstallation.h"
 #include "core/fonctions.h"
 #include "support/env_guard.h"
-#include "ui/titre_programme.h"
 
 #include <QByteArray>
 
@@ -18,18 +16,16 @@ public:
         env_.set("ONDALINE_TRACE", std::nullopt);
         // A hand-off "UNINSTALL" in a test is declined without a box, unless the test asks otherwise.
         env_.set("ONDALINE_REPONSE_DESINSTALLATION", "non");
-        DossierDonnees = CalculerDossierDonnees(DossierDe(CheminExecutable()));
+        dossierDonnees_ = CalculerDossierDonnees(DossierDe(CheminExecutable()));
     }
     FenetreEnv(const FenetreEnv&) = delete;
     FenetreEnv& operator=(const FenetreEnv&) = delete;
-    ~FenetreEnv() {
-        DesinstallationEnCours = false;
-        DossierDonnees.clear();
-        TitreApplication.clear();
-    }
 
-    QByteArray settingsPath() const { return CheminReglages(DossierDonnees, CheminExecutable()); }
+    // The data folder a window built now takes.
+    const QByteArray& dossierDonnees() const { return dossierDonnees_; }
+    QByteArray settingsPath() const { return CheminReglages(dossierDonnees_, CheminExecutable()); }
 
 private:
     EnvGuard env_;
+    QByteArray dossierDonnees_;
 };

@@ -12,7 +12,7 @@ namespace testsupport {
 
 // Waits until the window's queue is empty and no exchange runs.
 inline bool FenetreAuRepos(TODLPluginRDS& fenetre) {
-    return waitUntil([&] { return fenetre.FileEnvoi.isEmpty() && fenetre.ComPort1.Tag == 0; });
+    return waitUntil([&] { return fenetre.FileEnvoi.isEmpty() && !fenetre.State.ExchangeBusy; });
 }
 
 // Waits for the window to be at rest and returns what the encoder received since the last call, then forgets it.

@@ -3,9 +3,9 @@
 
 #include "app/dossier_donnees.h"
 #include "app/widgets/todlpluginrds.h"
-#include "core/desinstallation.h"
 #include "core/fonctions.h"
 #include "core/settings_table.h"
+#include "core/programstate.h"
 #include "support/fenetre_env.h"
 #include "support/files.h"
 #include "support/wait.h"
@@ -29,12 +29,12 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         root = QFile::encodeName(dir.path());
-        ASSERT_TRUE(QDir().mkpath(QFile::decodeName(DossierDonnees)));
+        ASSERT_TRUE(QDir().mkpath(QFile::decodeName(fenv.dossierDonnees())));
         ASSERT_TRUE(QDir().mkpath(QFile::decodeName(root + "/config/Ondaline/profil")));
     }
     void TearDown() override { fenetre.reset(); }
 
-    QByteArray settingsPath() const { return CheminReglages(DossierDonnees, CheminExecutable()); }
+    QByteArray settingsPath() const { return CheminReglages(fenv.dossierDonnees(), CheminExecutable()); }
 
     void start() {
         fenetre = std::make_unique<TODLPluginRDS>(QByteArray());

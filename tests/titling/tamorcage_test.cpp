@@ -3,6 +3,7 @@
 // wait.
 
 #include "core/apperror.h"
+#include "core/programstate.h"
 #include "serial/ecomport.h"
 #include "serial/sendqueue.h"
 #include "serial/tcomport.h"
@@ -40,7 +41,8 @@ protected:
     // The port page's send settings as the queue reads them; delai is its send delay.
     SendSettings envoi{0, 50, false};
     int& delai = envoi.delayMs;
-    SendQueue queue{port, envoi};
+    ProgramState state;
+    SendQueue queue{port, state, envoi};
     TAmorcage amorcage{port, queue};
     QList<bool> sabliers, boutons;
 };

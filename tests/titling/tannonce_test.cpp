@@ -55,7 +55,7 @@ protected:
     }
 
     QByteArray titre, fichier;
-    TAnnonce annonce{port, titrage, recorder, envoi, reglages};
+    TAnnonce annonce{port, titrage, recorder, envoi, reglages, state};
 };
 
 const std::pair<TLedState, TLedState> kEteintes{lsOff, lsOff};
@@ -265,7 +265,7 @@ TEST_F(SourceClickTest, CancelEmptiesThePathAndSilencesTheWatcher) {
 }
 
 TEST_F(SourceClickTest, DuringAnUninstallNothingIsWrittenOrEvaluated) {
-    DesinstallationEnCours = true;
+    state.ConfirmUninstall();
     annonce.FichierAnnonce_SourceClick(fichier);
     EXPECT_FALSE(QFile::exists(QFile::decodeName(reglages.Chemin())));
     EXPECT_FALSE(annonce.NotificationAnnonce.Active());

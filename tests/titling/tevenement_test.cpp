@@ -2,7 +2,6 @@
 // handler, the settings it writes and restores.
 
 #include "commandrecorder.h"
-#include "core/desinstallation.h"
 #include "core/fichierini.h"
 #include "core/settings_table.h"
 #include "support/files.h"
@@ -34,7 +33,6 @@ protected:
         evenement.Evenement_Ouverture = {"  OUVRE 1 ", "", " \t ", "OUVRE 2"};
         evenement.Evenement_Fermeture = {"FERME 1", "   ", "\tFERME 2\t"};
     }
-    void TearDown() override { DesinstallationEnCours = false; }
 
     // Runs the check on each title and returns what each run queued, plus its result.
     QByteArrayList run(const QByteArray& titre, bool* resultat = nullptr) {
@@ -128,7 +126,7 @@ TEST_F(TEvenementTest, TexteChangeWritesNothingWhileLoadingOrUninstalling) {
     evenement.ChargementEnCours = [&] { return chargement; };
     evenement.Evenement_TexteChange();
     chargement = false;
-    DesinstallationEnCours = true;
+    reglages.Seal(); // what a confirmed uninstall does to the window's settings
     evenement.Evenement_TexteChange();
     EXPECT_FALSE(QFile::exists(QFile::decodeName(reglages.Chemin())));
 }

@@ -5,8 +5,8 @@
 
 #include "commandrecorder.h"
 #include "core/apperror.h"
-#include "core/desinstallation.h"
 #include "core/fichierini.h"
+#include "core/programstate.h"
 #include "serial/sendqueue.h"
 #include "serial/tcomport.h"
 #include "simulator/encodersimulator.h"
@@ -54,7 +54,6 @@ protected:
     }
     void TearDown() override {
         setApplicationErrorHandler({});
-        DesinstallationEnCours = false;
         EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').constData();
     }
 
@@ -95,10 +94,11 @@ protected:
     // The port page's send settings as the queue and the flow read them; delaiOff is its "Délai OFF".
     SendSettings envoi{0, 50, false};
     bool& delaiOff = envoi.responseWaitOff;
-    SendQueue queue{port, envoi};
+    ProgramState state;
+    SendQueue queue{port, state, envoi};
     std::vector<Queued> queued;
     CommandRecorder recorder{queued, &queue};
-    TTitrage titrage{port, recorder, envoi, reglages};
+    TTitrage titrage{port, recorder, envoi, reglages, state};
     QByteArrayList errors;
 };
 

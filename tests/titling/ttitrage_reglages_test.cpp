@@ -42,7 +42,7 @@ TEST_F(TitrageSettingsTest, SavingWritesItsKeysInOrderThenRunsTheFlow) {
               (std::vector<Queued>{{"PS_TEXT=RADIO SONG", AnswerTarget::None}, {"PS_TEXT?", AnswerTarget::Com_PS}}));
 
     // What was saved comes back at the next start, blanks of the template and prefix included.
-    TTitrage next(port, queue, envoi, reglages);
+    TTitrage next(port, queue, envoi, reglages, state);
     next.RestaurerSource(reglages);
     next.RestaurerCommande(reglages);
     next.RestaurerPrefixeEtOptions(reglages);
@@ -65,7 +65,7 @@ TEST_F(TitrageSettingsTest, NothingIsSavedOrSentWhileLoadingOrUninstalling) {
     port.Open();
     for (const Row& row : rows) {
         titrage.ChargementEnCours = [&] { return row.loading; };
-        DesinstallationEnCours = row.uninstalling;
+        if (row.uninstalling) state.ConfirmUninstall();
         titrage.Com_CommandeChange();
         EXPECT_FALSE(QFile::exists(QFile::decodeName(reglages.Chemin()))) << row.name;
         EXPECT_TRUE(queued.empty()) << row.name;
@@ -105,7 +105,7 @@ TEST_F(TitrageSettingsTest, StoredValuesAndDefaultsAtStart) {
     };
     for (const Row& row : rows) {
         ASSERT_TRUE(writeBytes(reglages.Chemin(), row.ini));
-        TTitrage restored(port, queue, envoi, reglages);
+        TTitrage restored(port, queue, envoi, reglages, state);
         restored.RestaurerCommande(reglages);
         restored.RestaurerPrefixeEtOptions(reglages);
         EXPECT_EQ(restored.Commande(), row.commande) << row.name;
@@ -138,7 +138,7 @@ TEST_F(TitrageSettingsTest, TheStoredSourceJoinsTheListOnceAndIsSelected) {
     };
     for (const Row& row : rows) {
         ASSERT_TRUE(writeBytes(reglages.Chemin(), "[Titrage]\r\nSource=" + row.stored + "\r\n"));
-        TTitrage restored(port, queue, envoi, reglages);
+        TTitrage restored(port, queue, envoi, reglages, state);
         for (const QByteArray& listed : row.listed)
             restored.ScruteFichier(&restored.Scrute, listed);
         restored.RestaurerSource(reglages);
@@ -159,7 +159,7 @@ TEST_F(TitrageSettingsTest, TheScannerListsTheHostsTitleFilesOneLevelDeep) {
               (QByteArrayList{path("config/Ondaline/Ondaline.txt"), path("config/Ondaline/profil/Ondaline.txt")}));
     EXPECT_TRUE(titrage.Source().isEmpty());
 
-    TTitrage none(port, queue, envoi, reglages);
+    TTitrage none(port, queue, envoi, reglages, state);
     none.ScruterSources(path("nothing here/"));
     EXPECT_TRUE(none.Sources().isEmpty());
 }

@@ -1,6 +1,7 @@
 // The "A propos" page: its two markup texts with the window font's sizes, the copied configuration lines,
 // and the mail and site links.
 
+#include "core/programstate.h"
 #include "ui/apropos_textes.h"
 #include "ui/widgets/apropos.h"
 #include "ui/widgets/tmarkuplabel.h"
@@ -22,7 +23,8 @@ protected:
         page.Informer = [this](const QString& texte) { informations << texte; };
         page.Remplir("Tahoma", 13, executable, titre);
     }
-    APropos page;
+    ProgramState state;
+    APropos page{state};
     QList<QUrl> ouvertes;
     QStringList informations;
 };

@@ -1,10 +1,10 @@
 #include "app/widgets/desinstaller.h"
 
 #include "app/desinstalleur.h"
-#include "app/dossier_donnees.h"
 #include "app/installation.h"
 #include "core/cp1252.h"
 #include "core/fonctions.h"
+#include "core/programstate.h"
 #include "core/texte.h"
 #include "ui/titre_programme.h"
 #include "ui/widgets/question.h"
@@ -20,14 +20,13 @@ bool ConfirmerDesinstallation(QWidget* parent, const QByteArray& question, const
                           cp1252::toUnicode(question) + QFile::decodeName(dossier));
 }
 
-bool Desinstaller(QWidget* parent, const std::function<void()>& terminer) {
+bool Desinstaller(QWidget* parent, ProgramState& state, const std::function<void()>& terminer) {
     // While the question is open, the event loop runs: a second "UNINSTALL" handed over meanwhile must not
     // ask again, nor uninstall twice.
-    static bool enCours = false;
-    if (enCours) return false;
-    enCours = true;
-    const auto fin = qScopeGuard([] { enCours = false; });
-    Desinstalleur desinstalleur(Installation::Decrire(CheminExecutable(), DossierDonnees));
+    if (state.UninstallAsked) return false;
+    state.UninstallAsked = true;
+    const auto fin = qScopeGuard([&state] { state.UninstallAsked = false; });
+    Desinstalleur desinstalleur(Installation::Decrire(CheminExecutable(), state.DossierDonnees), state);
     desinstalleur.Confirmer = [parent](const QByteArray& question, const QByteArray& dossier) {
         return ConfirmerDesinstallation(parent, question, dossier);
     };

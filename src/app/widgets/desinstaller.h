@@ -12,9 +12,11 @@
 
 #include <functional>
 
+class ProgramState;
 class QWidget;
 
-bool Desinstaller(QWidget* parent, const std::function<void()>& terminer);
+// state: the data folder to remove, and ConfirmUninstall once the user said yes.
+bool Desinstaller(QWidget* parent, ProgramState& state, const std::function<void()>& terminer);
 
 // The answer box (kept apart so that tests can see its text): yes/no, the question and the folder.
 bool ConfirmerDesinstallation(QWidget* parent, const QByteArray& question, const QByteArray& dossier);

@@ -1,8 +1,10 @@
 #include "app/widgets/todlpluginrds.h"
 
+#include "app/dossier_donnees.h"
 #include "app/widgets/desinstaller.h"
 #include "core/apperror.h"
 #include "core/cp1252.h"
+#include "core/fonctions.h"
 #include "core/texte.h"
 #include "core/trace.h"
 #include "serial/portpage.h"
@@ -12,7 +14,6 @@
 #include "titling/widgets/pageamorcage.h"
 #include "titling/widgets/pageannonce.h"
 #include "titling/widgets/pagetitrage.h"
-#include "ui/titre_programme.h"
 #include "ui/widgets/apropos.h"
 #include "ui/widgets/couleur_fenetre.h"
 #include "ui/widgets/drawntabwidget.h"
@@ -44,11 +45,18 @@ QVBoxLayout* remplir(QWidget* parent, QWidget* enfant) {
 } // namespace
 
 TODLPluginRDS::TODLPluginRDS(QByteArray premierArgument, QWidget* parent)
-    : QWidget(parent), Reglages(QByteArray()), FileEnvoi(ComPort1, ReglagesEnvoi),
-      Titrage(ComPort1, FileEnvoi, ReglagesEnvoi, Reglages), Evenement(Reglages, FileEnvoi),
-      Amorcage(ComPort1, FileEnvoi), Annonce(ComPort1, Titrage, FileEnvoi, ReglagesEnvoi, Reglages),
+    : QWidget(parent), Reglages(QByteArray()), FileEnvoi(ComPort1, State, ReglagesEnvoi), Supervisor(ComPort1, State),
+      Titrage(ComPort1, FileEnvoi, ReglagesEnvoi, Reglages, State), Evenement(Reglages, FileEnvoi),
+      Amorcage(ComPort1, FileEnvoi), Annonce(ComPort1, Titrage, FileEnvoi, ReglagesEnvoi, Reglages, State),
       Enregistrement(Reglages, Amorcage, Evenement, Annonce), premierArgument_(std::move(premierArgument)),
-      general_(Reglages, Drapeaux) {
+      general_(Reglages, State) {
+    // Known before anything runs, so that an uninstall knows it even when the start sequence stopped early.
+    State.DossierDonnees = CalculerDossierDonnees(DossierDe(CheminExecutable()));
+    State.AddUninstallCloser([this] {
+        Reglages.Seal();
+        FileEnvoi.Seal();
+        Journal.Seal();
+    });
     setObjectName("ODLPluginRDS");
     setGeometry(302, 328, 488, 485);
     setMinimumWidth(480);
@@ -85,12 +93,12 @@ void TODLPluginRDS::CreerPages() {
     ClasseurRDS->setObjectName("ClasseurRDS");
     remplir(PageRDS, ClasseurRDS);
     Classeur->addTab(PageRDS, texteUi("Fonctions RDS"));
-    Classeur->addTab(aPropos = new APropos, texteUi("A propos"));
+    Classeur->addTab(aPropos = new APropos(State), texteUi("A propos"));
     ClasseurRDS->addTab(pageTitrage = new PageTitrage, texteUi("Titrage"));
     ClasseurRDS->addTab(pageParametrage = new PageParametrage, texteUi("Port COM"));
     ClasseurRDS->addTab(pageAction = new PageAction(Evenement), texteUi("Ev\xE9nement"));
     ClasseurRDS->addTab(pageAmorcage = new PageAmorcage(Amorcage), texteUi("Commandes"));
-    ClasseurRDS->addTab(pageAnnonce = new PageAnnonce(Annonce), texteUi("Annonce"));
+    ClasseurRDS->addTab(pageAnnonce = new PageAnnonce(Annonce, State), texteUi("Annonce"));
     ClasseurRDS->addTab(pageIntitule = new PageIntitule, texteUi("Flux RDS"));
     ClasseurRDS->addTab(pageJournal = new PageJournal, texteUi("Journal"));
     // One handler for both controls, for the user's page changes only.
@@ -115,7 +123,7 @@ void TODLPluginRDS::DefaultHandler(const QByteArray& texte) {
     Tracer(desinstaller ? "handoff UNINSTALL" : "handoff OK");
     PIcone.MontrerApplication();
     PIcone.SetGrandeIconeVisible(true);
-    if (desinstaller) Desinstaller(this, [this] { TerminerDesinstallation(); });
+    if (desinstaller) Desinstaller(this, State, [this] { TerminerDesinstallation(); });
 }
 
 void TODLPluginRDS::ApplicationException(const AppError& erreur) {
@@ -125,8 +133,8 @@ void TODLPluginRDS::ApplicationException(const AppError& erreur) {
         return;
     }
     Tracer("error " + erreur.Message());
-    QMessageBox boite(QMessageBox::Critical, texteUi(TitreApplication), texteUi(erreur.Message()), QMessageBox::Ok,
-                      this);
+    QMessageBox boite(QMessageBox::Critical, texteUi(State.TitreApplication), texteUi(erreur.Message()),
+                      QMessageBox::Ok, this);
     boite.exec();
 }
 
@@ -198,16 +206,14 @@ void TODLPluginRDS::FormDestroy() {
     setApplicationErrorHandler({});
 }
 
-// The window's values for its port: parity checking on and no event watching; its busy mark (Tag) is the
-// window's ChargementEnCours.
+// The window's values for its port: parity checking on and no event watching.
 void TODLPluginRDS::PreparerPort() {
     ComPort1.Parity().SetCheck(true);
     ComPort1.SetEvents(TComEvents());
-    Drapeaux.LierMarque(ComPort1.Tag);
 }
 
 void TODLPluginRDS::PreparerTitrage() {
-    Titrage.ChargementEnCours = [this] { return Drapeaux.ChargementEnCours(); };
+    Titrage.ChargementEnCours = [this] { return State.SavingHeld(); };
     pageTitrage->Lier(Titrage);
 }
 
@@ -223,7 +229,7 @@ void TODLPluginRDS::LierPagePort() {
     };
     liens.ActualiserTitrage = [this] { ActualiserTitrage(); };
     liens.NomFlux = [this] { return pageIntitule->NomFlux(); };
-    pagePort = new PortPage(ComPort1, Reglages, std::move(liens), this);
+    pagePort = new PortPage(ComPort1, State, Supervisor, Reglages, std::move(liens), this);
     connect(pagePort, &PortPage::changed, this, [this] { ReglagesEnvoi = pagePort->ReglagesEnvoi(); });
     FileEnvoi.setSink(pagePort);
     pageParametrage->Lier(*pagePort);
@@ -233,12 +239,12 @@ void TODLPluginRDS::LierPagePort() {
     LierJournal();
 }
 
-// Each exchange goes to the port page (journal line, silent-encoder watch); a journal that cannot be written
-// says so once on the port page.
+// Each exchange goes to the link supervisor (journal line, silent-encoder watch); a journal that cannot be
+// written says so once on the port page.
 void TODLPluginRDS::LierJournal() {
-    pagePort->LierJournal(Journal);
+    Supervisor.LierJournal(Journal);
     FileEnvoi.OnEchange = [this](const ResultatEchange& echange, const QByteArray& erreur) {
-        pagePort->EchangeTermine(echange, erreur);
+        Supervisor.EchangeTermine(echange, erreur);
     };
     pageJournal->Lier(Journal);
     connect(&Journal, &JournalEchanges::Interrompu, this,

@@ -3,12 +3,13 @@
 // runs the start sequence and saves its own geometry and selected pages. Closing it normally only hides it;
 // the program ends through the tray menu's quit command or the end of the user session.
 
-#include "app/drapeauxfenetre.h"
 #include "app/enregistrementdiffere.h"
 #include "app/reglagesgeneraux.h"
 #include "app/sequencedemarrage.h"
 #include "core/fichierini.h"
+#include "core/programstate.h"
 #include "serial/journalechanges.h"
+#include "serial/linksupervisor.h"
 #include "serial/sendqueue.h"
 #include "serial/tcomport.h"
 #include "titling/tamorcage.h"
@@ -81,18 +82,21 @@ public:
     PageJournal* pageJournal;
     APropos* aPropos;
 
-    // Components and flags. The port outlives the queue that sends through it.
+    // Components and the state of the run. The port outlives the queue that sends through it.
     TPiconeBarreTache PIcone;
     // Images of the tray menu and the tray icon: 0 the quit picture, 1 the plain icon, then the stream name.
     TImageList ImageListe;
     QMenu* PopupMenu2 = nullptr;
     QAction* MenuItem1 = nullptr;
-    DrapeauxFenetre Drapeaux;
+    // Data folder, application title and flags; an uninstall seals the settings, the queue and the journal.
+    ProgramState State;
     FichierIni Reglages;
     TComPort ComPort1;
     // The port page's send delay, response time-out and "Délai OFF", read by the queue at each use.
     SendSettings ReglagesEnvoi;
     SendQueue FileEnvoi;
+    // Reconnection, silence watch, link journal lines and the built-in simulated encoder.
+    LinkSupervisor Supervisor;
     // The titling flow: title source, watcher NotificationODL, prefix, options, command template.
     TTitrage Titrage;
     // The trigger-text event, the batch page, the priority announcement (watcher NotificationAnnonce) and the

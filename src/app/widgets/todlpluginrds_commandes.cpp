@@ -6,7 +6,7 @@
 #include "serial/portpage.h"
 
 void TODLPluginRDS::PreparerCommandes() {
-    const auto chargement = [this] { return Drapeaux.ChargementEnCours(); };
+    const auto chargement = [this] { return State.SavingHeld(); };
     Enregistrement.ChargementEnCours = chargement;
 
     Evenement.ChargementEnCours = chargement;

@@ -54,7 +54,7 @@ SequenceDemarrage TODLPluginRDS::EtapesDemarrage() {
     s.Ajouter("announcement", [this] { ActualiserAnnonce(); });
     // The settings file is opened and closed around each read: there is nothing left to close here.
     s.Ajouter("response wait switch", [this] { AppliquerDelaiDesactive(); });
-    s.Ajouter("end of start", [this] { Drapeaux.DemarrageEnCours = false; });
+    s.Ajouter("end of start", [this] { State.DemarrageEnCours = false; });
     return s;
 }
 
@@ -68,8 +68,8 @@ void TODLPluginRDS::Demarrer(SequenceDemarrage& sequence) {
 }
 
 void TODLPluginRDS::EtapeTitre() {
-    TitreApplication = TitreProgramme(true);
-    setWindowTitle(cp1252::toUnicode(TitreApplication));
+    State.TitreApplication = TitreProgramme(true);
+    setWindowTitle(cp1252::toUnicode(State.TitreApplication));
 }
 
 // The window font's face and size and the program's own path and title.
@@ -84,9 +84,9 @@ void TODLPluginRDS::InstallerGestionnaireErreurs() {
 
 void TODLPluginRDS::PreparerDonnees() {
     const QByteArray executable = CheminExecutable();
-    DossierDonnees = PreparerDossierDonnees(DossierDonnees, DossierDe(executable));
-    Reglages = FichierIni(CheminReglages(DossierDonnees, executable));
-    Journal.Ouvrir(DossierDonnees);
+    State.DossierDonnees = PreparerDossierDonnees(State.DossierDonnees, DossierDe(executable));
+    Reglages = FichierIni(CheminReglages(State.DossierDonnees, executable));
+    Journal.Ouvrir(State.DossierDonnees);
 }
 
 // The folder scanner lists the host's title files found under the application-data folder.
@@ -113,7 +113,7 @@ void TODLPluginRDS::DessinerOnglets() {
 // "/n": launchers and the installed-programs record. Errors are ignored.
 void TODLPluginRDS::EnregistrerInstallation() {
     if (!texte::equalNoCase(premierArgument_, "/n")) return;
-    ::EnregistrerInstallation(Installation::Decrire(CheminExecutable(), DossierDonnees));
+    ::EnregistrerInstallation(Installation::Decrire(CheminExecutable(), State.DossierDonnees));
     Tracer("registered");
 }
 
@@ -124,7 +124,7 @@ void TODLPluginRDS::RestaurerReglages() {
 void TODLPluginRDS::RestaurerReglages(const std::function<void()>& controles) {
     RestaurerGeometrieEtPages();
     RestaurerSourceTitre();
-    const MarqueChargement chargement(Drapeaux);
+    const LoadingMark chargement(State);
     controles();
 }
 

@@ -45,7 +45,7 @@ void TODLPluginRDS::PreparerPicone() {
     MenuItem1->setObjectName("MenuItem1");
     connect(MenuItem1, &QAction::triggered, this, [this] { guarded([this] { MenuItem1Click(); }); });
     Confirmer = [this](const QByteArray& question) {
-        return QuestionOuiNon(isVisible() ? this : nullptr, cp1252::toUnicode(TitreApplication),
+        return QuestionOuiNon(isVisible() ? this : nullptr, cp1252::toUnicode(State.TitreApplication),
                               LegendeAffichee(question).replace('\r', '\n'));
     };
 
@@ -80,12 +80,12 @@ void TODLPluginRDS::Options_NomFluxChange() {
     PIcone.SetAnimation(false);
     imagesflux::Retirer(ImageListe);
     const QByteArray nom = texte::trimmed(pageIntitule->NomFlux());
-    TitreApplication = TitreApplicationFlux(nom);
+    State.TitreApplication = TitreApplicationFlux(nom);
     MenuItem1->setText(legendeMenu(LegendeQuitter(nom)));
     if (!nom.isEmpty()) {
         PIcone.SetOrdreImageListAffiche(imagesflux::Construire(cp1252::toUnicode(nom), font().family(), ImageListe));
         PIcone.SetAnimation(true);
     }
     setWindowTitle(cp1252::toUnicode(TitreProgramme(false, nom)));
-    PIcone.SetHint(cp1252::toUnicode(TitreApplication));
+    PIcone.SetHint(cp1252::toUnicode(State.TitreApplication));
 }

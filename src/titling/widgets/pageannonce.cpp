@@ -2,11 +2,11 @@
 
 #include "core/apperror.h"
 #include "core/cp1252.h"
+#include "core/programstate.h"
 #include "serial/widgets/tcomled.h"
 #include "titling/tannonce.h"
 #include "titling/widgets/etiquettes_page.h"
 #include "titling/widgets/filtres_fichiers.h"
-#include "ui/titre_programme.h"
 #include "ui/widgets/question.h"
 
 #include <QFile>
@@ -43,20 +43,21 @@ std::optional<QByteArray> DialogueFichierAnnonce(QWidget* parent) {
                           {{"Fichiers ini", "*.ini"}, {"Tous les fichiers", "*.*"}}, "ini");
 }
 
-bool DemanderCreationFichier(QWidget* parent) {
-    return QuestionOuiNon(parent, ui(TitreApplication),
+bool DemanderCreationFichier(QWidget* parent, const QByteArray& titre) {
+    return QuestionOuiNon(parent, ui(titre),
                           ui("Le fichier s\xE9lectionn\xE9 n'existe pas.\n\nSouhaitez-vous qu'il soit cr\xE9\xE9 ?"));
 }
 
-void MontrerErreurCreation(QWidget* parent) {
-    QMessageBox::critical(parent, ui(TitreApplication),
+void MontrerErreurCreation(QWidget* parent, const QByteArray& titre) {
+    QMessageBox::critical(parent, ui(titre),
                           ui("Erreur durant la cr\xE9"
                              "ation du fichier."));
 }
 
-PageAnnonce::PageAnnonce(TAnnonce& annonce, QWidget* parent)
-    : PagePanneau(parent), OpenFichierAnnonce(DialogueFichierAnnonce), QuestionCreation(DemanderCreationFichier),
-      ErreurCreation(MontrerErreurCreation), annonce_(annonce) {
+PageAnnonce::PageAnnonce(TAnnonce& annonce, const ProgramState& state, QWidget* parent)
+    : PagePanneau(parent), OpenFichierAnnonce(DialogueFichierAnnonce),
+      QuestionCreation([&state](QWidget* p) { return DemanderCreationFichier(p, state.TitreApplication); }),
+      ErreurCreation([&state](QWidget* p) { MontrerErreurCreation(p, state.TitreApplication); }), annonce_(annonce) {
     setObjectName("PageAnnonce");
     annonce_.setDialogs(*this);
     CreerControles();

@@ -13,13 +13,16 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class ProgramState;
+class TAnnonce;
 class TComLed;
 
 class PageAnnonce : public PagePanneau, public AnnouncementDialogs {
     Q_OBJECT
 public:
-    // annonce must outlive the page. The page gives it the creation question and the error box.
-    explicit PageAnnonce(TAnnonce& annonce, QWidget* parent = nullptr);
+    // annonce and state must outlive the page. The page gives the announcement the creation question and the
+    // error box, captioned with the application title.
+    PageAnnonce(TAnnonce& annonce, const ProgramState& state, QWidget* parent = nullptr);
 
     // The "..." button: the dialog, then the announcement's handler.
     void FichierAnnonce_SourceClick();
@@ -56,5 +59,5 @@ private:
 
 // The dialog, the question and the error box as the program shows them.
 std::optional<QByteArray> DialogueFichierAnnonce(QWidget* parent);
-bool DemanderCreationFichier(QWidget* parent);
-void MontrerErreurCreation(QWidget* parent);
+bool DemanderCreationFichier(QWidget* parent, const QByteArray& titre);
+void MontrerErreurCreation(QWidget* parent, const QByteArray& titre);

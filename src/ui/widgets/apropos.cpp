@@ -1,8 +1,8 @@
 #include "ui/widgets/apropos.h"
 
 #include "core/cp1252.h"
+#include "core/programstate.h"
 #include "ui/apropos_textes.h"
-#include "ui/titre_programme.h"
 #include "ui/widgets/couleur_fenetre.h"
 #include "ui/widgets/images_programme.h"
 #include "ui/widgets/tmarkuplabel.h"
@@ -33,7 +33,7 @@ TMarkupLabel* etiquette(QWidget* parent, const char* nom) {
 
 } // namespace
 
-APropos::APropos(QWidget* parent) : PagePanneau(parent) {
+APropos::APropos(const ProgramState& state, QWidget* parent) : PagePanneau(parent) {
     setObjectName("APropos");
     Groupe_Synchronisation = new QGroupBox(QString::fromUtf8("Synchronisation avec Ondaline"), panneau());
     Groupe_Synchronisation->setObjectName("Groupe_Synchronisation");
@@ -78,8 +78,8 @@ APropos::APropos(QWidget* parent) : PagePanneau(parent) {
     page->addWidget(Label_Site);
 
     OuvrirAdresse = [](const QUrl& adresse) { QDesktopServices::openUrl(adresse); };
-    Informer = [this](const QString& texte) {
-        QMessageBox::information(this, cp1252::toUnicode(TitreApplication), texte, QMessageBox::Ok);
+    Informer = [this, &state](const QString& texte) {
+        QMessageBox::information(this, cp1252::toUnicode(state.TitreApplication), texte, QMessageBox::Ok);
     };
     connect(Synchronisation_Bouton, &QToolButton::clicked, this, [this] { Synchronisation_BoutonClick(); });
     connect(Label_Mail, &TMarkupLabel::OnClick, this, [this] { Label_MailClick(); });

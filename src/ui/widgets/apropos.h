@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class ProgramState;
 class QGroupBox;
 class QLabel;
 class QToolButton;
@@ -17,7 +18,8 @@ class TMarkupLabel;
 class APropos : public PagePanneau {
     Q_OBJECT
 public:
-    explicit APropos(QWidget* parent = nullptr);
+    // state must outlive the page: its application title captions the copy's confirmation.
+    explicit APropos(const ProgramState& state, QWidget* parent = nullptr);
 
     // Fills the texts (once, at the window's creation): the window font's face and height in pixels, the
     // executable's path (file system bytes) and the versioned program title.
