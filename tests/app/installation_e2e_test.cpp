@@ -10,87 +10,48 @@
 #include "platform/files.h"
 #include "support/arborescence.h"
 #include "support/nom_piege.h"
-#include "support/program_env.h"
+#include "support/real_program.h"
 #include "support/wait.h"
 
 #include <QDir>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <sys/stat.h>
 
 namespace {
 
 constexpr int deadlineMs = 30000;
 
+using Lancement = testsupport::ProgramRun;
+
 class InstallationE2eTest : public testing::Test {
 protected:
-    struct Lancement {
-        std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
-        QByteArray trace;
-        QByteArray lignes() const { return platform::readWholeFile(trace).bytes; }
-        bool attendre(const QByteArray& ligne) const {
-            return testsupport::waitUntil([&] { return lignes().split('\n').contains(ligne); }, deadlineMs);
-        }
-        bool finitAZero() const {
-            if (process->state() != QProcess::NotRunning && !process->waitForFinished(deadlineMs)) return false;
-            return process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
-        }
-    };
-
     void SetUp() override {
-        racine = QFile::encodeName(dir.path());
-        for (const char* sub : {"config", "run", "data", "home/Bureau", "tmp"})
-            ASSERT_TRUE(QDir(dir.path()).mkpath(sub));
-        QFile::setPermissions(dir.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        for (const char* sub : {"home/Bureau", "tmp"})
+            ASSERT_TRUE(QDir(program.dir().path()).mkpath(sub));
         // The desktop folder comes from the user's folder names, as xdg-user-dir reads them.
         ASSERT_TRUE(platform::replaceFile(racine + "/config/user-dirs.dirs", "XDG_DESKTOP_DIR=\"$HOME/Bureau\"\n"));
         ASSERT_TRUE(platform::replaceFile(racine + "/home/canary", "alive"));
-        a = copier(racine + "/A/");
-        b = copier(racine + '/' + testsupport::nomPiege + '/');
-    }
-    void TearDown() override {
-        for (Lancement& l : lances) {
-            l.process->kill();
-            l.process->waitForFinished(deadlineMs);
-        }
-    }
-
-    QByteArray copier(const QByteArray& dossier) {
-        EXPECT_TRUE(platform::makeFolders(dossier));
-        const QByteArray copie = dossier + "ondaline-plugin-rds";
-        EXPECT_TRUE(QFile::copy(ONDALINE_PROGRAM, QFile::decodeName(copie)));
-        QFile::setPermissions(QFile::decodeName(copie), QFile::permissions(ONDALINE_PROGRAM));
-        return copie;
+        a = QFile::encodeName(program.copyOfProgram("A"));
+        b = QFile::encodeName(program.copyOfProgram(QFile::decodeName(testsupport::nomPiege)));
     }
 
     Lancement& lancer(const QByteArray& programme, const QStringList& arguments, const QByteArray& reponse,
                       const QByteArray& tmp = {}) {
-        Lancement l;
-        l.trace = racine + "/trace-" + QByteArray::number(qsizetype(lances.size()));
-        QProcessEnvironment env = testsupport::programEnvironment(dir);
-        env.insert("ONDALINE_TRACE", QFile::decodeName(l.trace));
-        env.insert("ONDALINE_REPONSE_DESINSTALLATION", QString::fromLatin1(reponse));
-        env.insert("TMPDIR", QFile::decodeName(tmp.isEmpty() ? racine + "/tmp" : tmp));
-        l.process->setProcessEnvironment(env);
-        l.process->start(QFile::decodeName(programme), arguments);
-        EXPECT_TRUE(l.process->waitForStarted(deadlineMs));
-        lances.push_back(std::move(l));
-        return lances.back();
+        return program.start(arguments, QFile::decodeName(programme),
+                             {{"ONDALINE_REPONSE_DESINSTALLATION", QString::fromLatin1(reponse)},
+                              {"TMPDIR", QFile::decodeName(tmp.isEmpty() ? racine + "/tmp" : tmp)}});
     }
     // A running instance registered by "/n".
     Lancement& enregistrer(const QByteArray& programme, const QByteArray& reponse) {
         Lancement& l = lancer(programme, {"/n"}, reponse);
-        EXPECT_TRUE(l.attendre("registered"));
-        EXPECT_TRUE(l.attendre("start sequence done"));
+        EXPECT_TRUE(attendre(l, "registered"));
+        EXPECT_TRUE(attendre(l, "start sequence done"));
         return l;
     }
-    static void arreter(Lancement& l) {
-        l.process->kill();
-        l.process->waitForFinished(deadlineMs);
-    }
+    static bool attendre(const Lancement& l, const QByteArray& ligne) { return l.waitFor(ligne, 1, deadlineMs); }
+    static bool finitAZero(const Lancement& l) { return l.endsWithZero(deadlineMs); }
 
     QByteArray donnees(const QByteArray& programme) const {
         return racine + "/config/Ondaline Plugin RDS/" + CodeInstallation(DossierDe(programme)) + '/';
@@ -119,9 +80,10 @@ protected:
         EXPECT_EQ(lire(racine + "/home/canary"), "alive");
     }
 
-    QTemporaryDir dir;
-    QByteArray racine, a, b;
-    std::deque<Lancement> lances;
+    // The data folders are the copies' to make: an uninstall must leave none.
+    testsupport::RealProgram program{testsupport::RealProgram::DataFolder::Absent};
+    const QByteArray racine = QFile::encodeName(program.dir().path());
+    QByteArray a, b;
 };
 
 TEST_F(InstallationE2eTest, TwoCopiesAreRegisteredThenUninstalledOneAfterTheOtherAndRemoveThemselves) {
@@ -141,26 +103,25 @@ TEST_F(InstallationE2eTest, TwoCopiesAreRegisteredThenUninstalledOneAfterTheOthe
     const auto enregistres = enregistrements();
 
     // "/n" handed to a running instance registers nothing; "/u" declined in it changes nothing.
-    ASSERT_TRUE(lancer(b, {"/n"}, "oui").finitAZero());
-    EXPECT_TRUE(instanceB.attendre("handoff OK"));
-    ASSERT_TRUE(lancer(b, {"/U"}, "oui").finitAZero());
-    EXPECT_TRUE(instanceB.attendre("uninstall declined"));
-    EXPECT_EQ(instanceB.process->state(), QProcess::Running);
+    ASSERT_TRUE(finitAZero(lancer(b, {"/n"}, "oui")));
+    EXPECT_TRUE(attendre(instanceB, "handoff OK"));
+    ASSERT_TRUE(finitAZero(lancer(b, {"/U"}, "oui")));
+    EXPECT_TRUE(attendre(instanceB, "uninstall declined"));
+    EXPECT_EQ(instanceB.process().state(), QProcess::Running);
     EXPECT_EQ(enregistrements(), enregistres);
     EXPECT_TRUE(existe(donnees(b)));
 
     // Registered again: the same files.
-    arreter(instanceB);
-    arreter(instanceA);
-    enregistrer(a, "oui");
+    instanceB.stop();
+    instanceA.stop();
+    Lancement& instanceA2 = enregistrer(a, "oui");
     Lancement& encoreB = enregistrer(b, "non");
     EXPECT_EQ(enregistrements(), enregistres);
 
     // Uninstalling a through its running instance: a's traces go, b's stay, and so do b's launchers.
-    Lancement& instanceA2 = lances[lances.size() - 2];
-    ASSERT_TRUE(lancer(a, {"/u"}, "non").finitAZero());
-    EXPECT_TRUE(instanceA2.finitAZero());
-    EXPECT_TRUE(instanceA2.attendre("self-removal started"));
+    ASSERT_TRUE(finitAZero(lancer(a, {"/u"}, "non")));
+    EXPECT_TRUE(finitAZero(instanceA2));
+    EXPECT_TRUE(attendre(instanceA2, "self-removal started"));
     EXPECT_TRUE(testsupport::waitUntil([&] { return !existe(DossierDe(a)); }, deadlineMs));
     EXPECT_FALSE(existe(donnees(a))); // and not written again by a close path
     EXPECT_FALSE(existe(fiche(a)));
@@ -169,23 +130,23 @@ TEST_F(InstallationE2eTest, TwoCopiesAreRegisteredThenUninstalledOneAfterTheOthe
     EXPECT_TRUE(lance(lanceurBureau(), b));
     EXPECT_TRUE(lance(lanceurMenu(), b));
     EXPECT_TRUE(existe(racine + "/data/Ondaline Plugin RDS/ondaline-plugin-rds.svg"));
-    EXPECT_TRUE(testsupport::waitUntil([&] { return QDir(dir.filePath("tmp")).isEmpty(); }, deadlineMs));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return QDir(program.dir().filePath("tmp")).isEmpty(); }, deadlineMs));
 
     // Uninstalling b without a running instance: declined first, then confirmed.
-    arreter(encoreB);
+    encoreB.stop();
     const auto avant = testsupport::arborescence(racine);
     Lancement& refus = lancer(b, {"/u"}, "non");
-    ASSERT_TRUE(refus.finitAZero());
-    EXPECT_TRUE(refus.attendre("uninstall declined"));
+    ASSERT_TRUE(finitAZero(refus));
+    EXPECT_TRUE(attendre(refus, "uninstall declined"));
     auto apres = testsupport::arborescence(racine);
-    apres.remove(refus.trace.mid(racine.size() + 1));
+    apres.remove(QFile::encodeName(refus.tracePath()).mid(racine.size() + 1));
     EXPECT_EQ(apres, avant);
 
     Lancement& fin = lancer(b, {"/u"}, "oui");
-    ASSERT_TRUE(fin.finitAZero());
-    EXPECT_FALSE(fin.lignes().contains("instance"));
+    ASSERT_TRUE(finitAZero(fin));
+    EXPECT_FALSE(fin.trace().contains("instance"));
     EXPECT_TRUE(testsupport::waitUntil([&] { return !existe(DossierDe(b)); }, deadlineMs));
-    EXPECT_TRUE(testsupport::waitUntil([&] { return QDir(dir.filePath("tmp")).isEmpty(); }, deadlineMs));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return QDir(program.dir().filePath("tmp")).isEmpty(); }, deadlineMs));
     for (const QByteArray& parti :
          {lanceurBureau(), lanceurMenu(), racine + "/config/Ondaline Plugin RDS", racine + "/data/Ondaline Plugin RDS"})
         EXPECT_FALSE(existe(parti)) << parti.constData();
@@ -194,11 +155,11 @@ TEST_F(InstallationE2eTest, TwoCopiesAreRegisteredThenUninstalledOneAfterTheOthe
 }
 
 TEST_F(InstallationE2eTest, WithoutAWritableTemporaryFolderTheUninstallStillRemovesWhatItCan) {
-    arreter(enregistrer(a, "non"));
+    enregistrer(a, "non").stop();
     ASSERT_TRUE(platform::replaceFile(donnees(a) + "notes.txt", "mine"));
     Lancement& fin = lancer(a, {"/u"}, "oui", racine + "/missing");
-    ASSERT_TRUE(fin.finitAZero());
-    EXPECT_TRUE(fin.attendre("self-removal not started"));
+    ASSERT_TRUE(finitAZero(fin));
+    EXPECT_TRUE(attendre(fin, "self-removal not started"));
     EXPECT_TRUE(existe(a)); // nothing could remove it
     EXPECT_FALSE(existe(fiche(a)));
     EXPECT_FALSE(existe(lanceurBureau()));

@@ -3,17 +3,14 @@
 // status 0 and its settings saved. A tray host that starts after the program, or restarts, gets the icon.
 // Screenshots land in the test's folder when ONDALINE_SCREENSHOTS names a folder.
 
-#include "app/dossier_donnees.h"
 #include "core/fichierini.h"
 #include "core/settings_table.h"
-#include "support/env_guard.h"
-#include "support/program_env.h"
+#include "support/real_program.h"
 #include "support/wait.h"
 #include "support/xsession.h"
 
 #include <QDir>
 #include <QPoint>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #if ONDALINE_HAVE_XCB
@@ -72,35 +69,19 @@ protected:
         const QString manque = testsupport::XSession::Manque();
         if (!manque.isEmpty()) GTEST_SKIP() << manque.toStdString();
         if (!x.Demarrer()) GTEST_SKIP() << "no X server can be started: " << x.Erreur().toStdString();
-        for (const char* sub : {"config", "run", "data", "home"})
-            ASSERT_TRUE(QDir(dir.path()).mkdir(sub));
-        QFile::setPermissions(dir.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        env.set("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath("config")));
-        const QByteArray executable = ONDALINE_PROGRAM;
-        settingsPath = CheminReglages(CalculerDossierDonnees(DossierDe(executable)), executable);
-        ASSERT_TRUE(QDir().mkpath(QFile::decodeName(DossierDe(settingsPath))));
         FichierIni ini(settingsPath);
         ini.EcrireTexte(settings::Stream, settings::StreamName.key(), "Radio Test");
         ini.EcrireTexte(general, settings::InnerPage.key(), "5");
     }
 
     QByteArray trace() const {
-        QFile f(dir.filePath("trace"));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        return program.trace();
     }
+    // On the X display through the tray host; without a desktop bus, the icon goes through the X
+    // notification area.
     void launch() {
-        QProcessEnvironment e = testsupport::programEnvironment(dir);
-        const QProcessEnvironment xe = x.environnement();
-        for (const QString& cle : xe.keys())
-            if (cle == "DISPLAY") e.insert(cle, xe.value(cle));
-        e.remove("DBUS_SESSION_BUS_ADDRESS");
-        e.insert("QT_QPA_PLATFORM", "xcb");
-        e.insert("ONDALINE_TRACE", dir.filePath("trace"));
-        program.p.setProcessEnvironment(e);
-        program.p.start(ONDALINE_PROGRAM, {});
-        ASSERT_TRUE(program.p.waitForStarted(deadlineMs));
-        ASSERT_TRUE(testsupport::waitUntil([&] { return trace().contains("start sequence done\n"); }, deadlineMs))
-            << trace().constData();
+        program.removeVariable("DBUS_SESSION_BUS_ADDRESS");
+        program.launch({{"DISPLAY", x.Display()}, {"QT_QPA_PLATFORM", "xcb"}});
     }
     QPoint icone() {
         QPoint centre;
@@ -114,15 +95,13 @@ protected:
 
     // Declared first, ended last: the program goes before its display.
     testsupport::XSession x;
-    QTemporaryDir dir;
-    EnvGuard env;
-    QByteArray settingsPath;
-    testsupport::Processus program;
+    testsupport::RealProgram program;
+    const QByteArray settingsPath = program.settingsPath();
 };
 
 TEST_F(TrayE2eTest, TheIconShowsTheWindowAndItsMenuQuitsAfterTheConfirmation) {
     x.DemarrerTrayer();
-    launch();
+    ASSERT_NO_FATAL_FAILURE(launch());
     const QPoint centre = icone();
     ASSERT_FALSE(centre.isNull()) << "the icon never docked in the tray";
     QByteArray fenetre;
@@ -134,7 +113,7 @@ TEST_F(TrayE2eTest, TheIconShowsTheWindowAndItsMenuQuitsAfterTheConfirmation) {
     // Closing hides the window; the program runs on in the tray.
     ASSERT_TRUE(demanderFermeture(x.Display(), fenetre));
     ASSERT_TRUE(testsupport::waitUntil([&] { return !x.Visible(fenetre); }, deadlineMs)) << trace().constData();
-    EXPECT_EQ(program.p.state(), QProcess::Running);
+    EXPECT_EQ(program.process().state(), QProcess::Running);
 
     x.Cliquer(centre, 1);
     ASSERT_TRUE(testsupport::waitUntil([&] { return x.Visible(fenetre); }, deadlineMs)) << trace().constData();
@@ -167,21 +146,21 @@ TEST_F(TrayE2eTest, TheIconShowsTheWindowAndItsMenuQuitsAfterTheConfirmation) {
     ASSERT_TRUE(questionVisible()) << "the quit entry asked nothing";
     capture("tray-question.png");
     // "Oui" is the default answer; the key is sent again if it reached the box before its focus did.
-    for (int essai = 0; essai < 5 && program.p.state() != QProcess::NotRunning; ++essai) {
+    for (int essai = 0; essai < 5 && program.process().state() != QProcess::NotRunning; ++essai) {
         x.Outil("xdotool", {"windowfocus", "--sync", QString::fromLatin1(question)});
         x.Outil("xdotool", {"key", "Return"});
-        program.p.waitForFinished(deadlineMs / 5);
+        program.process().waitForFinished(deadlineMs / 5);
     }
-    ASSERT_EQ(program.p.state(), QProcess::NotRunning) << trace().constData();
-    EXPECT_EQ(program.p.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.p.exitCode(), 0);
+    ASSERT_EQ(program.process().state(), QProcess::NotRunning) << trace().constData();
+    EXPECT_EQ(program.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.process().exitCode(), 0);
     EXPECT_TRUE(trace().contains("quit confirmed\n"));
     EXPECT_EQ(FichierIni(settingsPath).LireTexte(general, settings::InnerPage.key()), "5");
     EXPECT_EQ(FichierIni(settingsPath).LireTexte(settings::Stream, settings::StreamName.key()), "Radio Test");
 }
 
 TEST_F(TrayE2eTest, ATrayHostThatStartsLateOrRestartsGetsTheIcon) {
-    launch();
+    ASSERT_NO_FATAL_FAILURE(launch());
     // The icon was registered while no tray host was there to take it.
     EXPECT_TRUE(trace().contains("tray icon added\n"));
     EXPECT_TRUE(x.IconeDockee(classe).isNull());
@@ -192,7 +171,7 @@ TEST_F(TrayE2eTest, ATrayHostThatStartsLateOrRestartsGetsTheIcon) {
     x.DemarrerTrayer();
     ASSERT_FALSE(icone().isNull()) << "the icon did not come back when the tray host restarted";
     capture("tray-docked.png");
-    EXPECT_EQ(program.p.state(), QProcess::Running);
+    EXPECT_EQ(program.process().state(), QProcess::Running);
 }
 
 } // namespace

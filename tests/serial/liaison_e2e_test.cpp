@@ -8,7 +8,7 @@
 #include "core/settings_table.h"
 #include "support/files.h"
 #include "support/machine_ports.h"
-#include "support/program_env.h"
+#include "support/real_program.h"
 #include "support/wait.h"
 
 #include <QProcess>
@@ -21,34 +21,16 @@ constexpr int deadlineMs = 30000;
 class LiaisonE2eTest : public testing::Test {
 protected:
     void SetUp() override {
-        for (const char* sub : {"config", "run", "data", "home", "titres"})
-            ASSERT_TRUE(QDir(dir.path()).mkdir(sub));
-        QFile::setPermissions(dir.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        const QByteArray program = ONDALINE_PROGRAM;
-        env.set("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath("config")));
-        data = CalculerDossierDonnees(DossierDe(program));
-        settingsPath = CheminReglages(data, program);
-        ASSERT_TRUE(QDir().mkpath(QFile::decodeName(data)));
-        titleFolder = QFile::encodeName(dir.filePath("titres"));
-        titleFile = titleFolder + "/Ondaline.txt";
+        ASSERT_TRUE(QDir(program.dir().path()).mkdir("titres"));
         ASSERT_TRUE(testsupport::writeBytes(titleFile, "Noel a Paris\r\n"));
         enc = &machine.addEncoder("ttyV0");
-        ASSERT_TRUE(testsupport::writeBytes(settingsPath, "[Titrage]\r\nSource=" + titleFile + "\r\n[COM]\r\nPort=" +
-                                                              machine.path("ttyV0") + "\r\nEtat=1\r\n"));
-    }
-    void TearDown() override {
-        if (process.state() == QProcess::NotRunning) return;
-        process.kill();
-        process.waitForFinished(deadlineMs);
+        ASSERT_NO_FATAL_FAILURE(program.store("[Titrage]\r\nSource=" + titleFile +
+                                              "\r\n[COM]\r\nPort=" + machine.path("ttyV0") + "\r\nEtat=1\r\n"));
     }
 
     void launch() {
-        QProcessEnvironment e = testsupport::programEnvironment(dir);
-        e.insert("ONDALINE_SYS_TTY_ROOT", QFile::decodeName(machine.root() + "/sys"));
-        e.insert("ONDALINE_DEV_ROOT", QFile::decodeName(machine.dev()));
-        process.setProcessEnvironment(e);
-        process.start(ONDALINE_PROGRAM, {});
-        ASSERT_TRUE(process.waitForStarted(deadlineMs));
+        ASSERT_NO_FATAL_FAILURE(program.launch({{"ONDALINE_SYS_TTY_ROOT", QFile::decodeName(machine.root() + "/sys")},
+                                                {"ONDALINE_DEV_ROOT", QFile::decodeName(machine.dev())}}));
         ASSERT_TRUE(received(*enc, "PS_TEXT=NOEL A PARIS"));
         ASSERT_TRUE(idle(*enc));
     }
@@ -84,12 +66,14 @@ protected:
         return waitUntil([&] { return journal().contains(text); }, deadlineMs);
     }
 
-    QTemporaryDir dir;
-    EnvGuard env;
     testsupport::MachinePorts machine;
     EncoderSimulator* enc = nullptr;
-    QByteArray data, settingsPath, titleFolder, titleFile;
-    QProcess process;
+    testsupport::RealProgram program; // stopped before the simulator goes
+    const QByteArray settingsPath = program.settingsPath();
+    const QByteArray data = DossierDe(settingsPath);
+    const QByteArray titleFolder = program.path("titres");
+    const QByteArray titleFile = titleFolder + "/Ondaline.txt";
+    QProcess& process = program.process();
 };
 
 TEST_F(LiaisonE2eTest, AnEncoderThatGoesAwayWhileIdleIsFoundAgainWithoutAnyAction) {

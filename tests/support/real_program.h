@@ -2,7 +2,8 @@
 // The real program started from a test, offscreen, with every user folder private to the test, a settings
 // file written beforehand, its trace file, and extra variables (the fake machine's port roots). Several runs
 // (a second start, a copy of the program in another folder) share the one private folder, each with a trace
-// file of its own. Stopping kills every run, as a lost session would: nothing more is written or sent.
+// file of its own. Extra variables are given at each start; a variable can also be taken out of every run's
+// environment. Stopping kills every run, as a lost session would: nothing more is written or sent.
 
 #include "app/dossier_donnees.h"
 #include "support/env_guard.h"
@@ -93,6 +94,9 @@ public:
         f.write(settings);
     }
 
+    // A variable taken out of every later run's environment (a desktop bus the program must not reach).
+    void removeVariable(const QString& name) { removedVariables_.append(name); }
+
     // The main run: started by launch(), which waits for the end of its start sequence.
     QByteArray trace() const { return main_.trace(); }
     void launch(const ProgramVariables& variables = {}) {
@@ -137,6 +141,8 @@ private:
                const ProgramVariables& variables) const {
         QProcessEnvironment e = programEnvironment(dir_);
         e.insert("ONDALINE_TRACE", run.tracePath());
+        for (const QString& name : removedVariables_)
+            e.remove(name);
         for (const auto& [name, value] : variables)
             e.insert(name, value);
         run.process().setProcessEnvironment(e);
@@ -145,6 +151,7 @@ private:
 
     QTemporaryDir dir_;
     EnvGuard env_;
+    QStringList removedVariables_;
     ProgramRun main_{dir_.filePath("trace")};
     std::deque<ProgramRun> runs_; // references stay valid as it grows
 };
