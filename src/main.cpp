@@ -2,12 +2,12 @@
 // running instance and runs the main window. The exit code is 0 on every path.
 
 #include "app/dossier_donnees.h"
-#include "app/entree.h"
+#include "app/programentry.h"
 #include "app/widgets/application.h"
-#include "app/widgets/desinstaller.h"
+#include "app/widgets/uninstall_question.h"
 #include "app/widgets/todlpluginrds.h"
 #include "core/apperror.h"
-#include "core/fonctions.h"
+#include "core/utilities.h"
 #include "core/programstate.h"
 #include "core/trace.h"
 #include "platform/endsignals.h"

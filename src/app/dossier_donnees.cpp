@@ -1,8 +1,8 @@
 #include "app/dossier_donnees.h"
 
 #include "core/crc32.h"
-#include "core/fonctions.h"
-#include "core/texte.h"
+#include "core/utilities.h"
+#include "core/text.h"
 
 #include <QDir>
 #include <QFileInfo>

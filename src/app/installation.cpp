@@ -1,8 +1,8 @@
 #include "app/installation.h"
 
 #include "app/dossier_donnees.h"
-#include "core/fonctions.h"
-#include "core/raccourci.h"
+#include "core/utilities.h"
+#include "core/shortcut.h"
 #include "core/version.h"
 #include "platform/files.h"
 #include "platform/user_dirs.h"

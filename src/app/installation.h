@@ -4,7 +4,7 @@
 // are file-system bytes; folders end with "/".
 
 #include "platform/desktop_entry.h"
-#include "ui/apropos_textes.h"
+#include "ui/apropos_texts.h"
 
 #include <QByteArray>
 #include <QList>

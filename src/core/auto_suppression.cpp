@@ -1,6 +1,6 @@
 #include "core/auto_suppression.h"
 
-#include "core/fonctions.h"
+#include "core/utilities.h"
 #include "platform/files.h"
 #include "platform/processes.h"
 

@@ -1,6 +1,6 @@
 #include "core/inidocument.h"
 
-#include "core/texte.h"
+#include "core/text.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // over FichierIni. Code and tests name a key by its constant here, never by its spelling, so a typo cannot
 // lose a setting. A key's type is part of its constant's type: reading an integer key as text does not compile.
 
-#include "core/fichierini.h"
+#include "core/inifile.h"
 
 #include <QByteArray>
 #include <QList>

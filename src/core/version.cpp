@@ -1,7 +1,7 @@
 #include "core/version.h"
 
 #include "core/apperror.h"
-#include "core/fonctions.h"
+#include "core/utilities.h"
 #include "core/version_info.h"
 
 VersionRecord VersionProgramme() {

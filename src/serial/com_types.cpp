@@ -1,6 +1,6 @@
 #include "serial/com_types.h"
 
-#include "core/texte.h"
+#include "core/text.h"
 
 #include <array>
 

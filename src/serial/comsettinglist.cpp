@@ -1,6 +1,6 @@
 #include "serial/comsettinglist.h"
 
-#include "core/texte.h"
+#include "core/text.h"
 #include "serial/tcomport.h"
 
 void TComSelect::Store(TComProperty property, const QByteArray& text) {

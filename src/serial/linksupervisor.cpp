@@ -3,8 +3,8 @@
 #include "core/apperror.h"
 #include "core/programstate.h"
 #include "serial/ecomport.h"
-#include "serial/journalechanges.h"
-#include "serial/ligne_journal.h"
+#include "serial/exchangejournal.h"
+#include "serial/journal_line.h"
 #include "serial/tcomport.h"
 #include "simulator/encodersimulator.h"
 

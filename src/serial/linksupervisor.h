@@ -7,9 +7,9 @@
 // Window thread only. Nothing here raises: failures reach the owner through the signals.
 
 #include "serial/builtinencoder.h"
-#include "serial/echange.h"
-#include "serial/reconnexionport.h"
-#include "serial/silenceencodeur.h"
+#include "serial/exchange.h"
+#include "serial/portreconnector.h"
+#include "serial/encodersilence.h"
 
 #include <QByteArray>
 #include <QObject>

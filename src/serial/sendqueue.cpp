@@ -1,8 +1,8 @@
 #include "serial/sendqueue.h"
 
 #include "core/apperror.h"
-#include "core/texte.h"
-#include "serial/echange.h"
+#include "core/text.h"
+#include "serial/exchange.h"
 #include "serial/tcomport.h"
 
 #include <QElapsedTimer>

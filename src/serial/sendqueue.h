@@ -6,7 +6,7 @@
 // whose exchange failed is dropped and the queue goes on with the next one.
 
 #include "serial/commandsink.h"
-#include "serial/echange.h"
+#include "serial/exchange.h"
 #include "serial/monotonicclock.h"
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
 #include "serial/tcomport.h"
 
-#include "core/texte.h"
+#include "core/text.h"
 #include "platform/port_list.h"
 #include "platform/serialdevice.h"
 #include "serial/ecomport.h"

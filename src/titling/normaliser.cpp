@@ -1,7 +1,7 @@
 #include "titling/normaliser.h"
 
-#include "core/fonctions.h"
-#include "core/texte.h"
+#include "core/utilities.h"
+#include "core/text.h"
 
 #include <array>
 

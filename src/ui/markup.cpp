@@ -1,6 +1,6 @@
 #include "ui/markup.h"
 
-#include "core/texte.h"
+#include "core/text.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "ui/titre_programme.h"
 
-#include "core/fonctions.h"
-#include "core/texte.h"
+#include "core/utilities.h"
+#include "core/text.h"
 #include "core/version.h"
 
 QByteArray TitreProgramme(bool versionne, const QByteArray& nomFlux) {

@@ -3,11 +3,11 @@
 // button. It turns tray clicks into events, shows the application or pops its menu up on a click, hides the
 // window instead of closing it while ReduireSiFin holds, flashes the taskbar button and animates the icon
 // through the images of an image list. The desktop is reached through ZoneNotification and
-// FenetreApplication (ui/zone_notification.h); without them the component keeps its state and shows
+// FenetreApplication (ui/notification_area.h); without them the component keeps its state and shows
 // nothing. Window's thread only.
 
 #include "core/apperror.h"
-#include "ui/zone_notification.h"
+#include "ui/notification_area.h"
 
 #include <QObject>
 #include <QTimer>

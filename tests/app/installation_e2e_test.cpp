@@ -8,8 +8,8 @@
 #include "app/dossier_donnees.h"
 #include "platform/desktop_entry.h"
 #include "platform/files.h"
-#include "support/arborescence.h"
-#include "support/nom_piege.h"
+#include "support/file_tree.h"
+#include "support/trap_name.h"
 #include "support/real_program.h"
 #include "support/wait.h"
 

@@ -3,15 +3,15 @@
 // then uninstalled one after the other, declined and confirmed. The program's removal of itself and the end
 // of the process are stand-ins here (the end-to-end test runs the real ones).
 
-#include "app/desinstalleur.h"
+#include "app/uninstaller.h"
 #include "app/dossier_donnees.h"
-#include "app/enregistrement.h"
+#include "app/registration.h"
 #include "app/installation.h"
 #include "core/programstate.h"
 #include "platform/files.h"
-#include "support/arborescence.h"
+#include "support/file_tree.h"
 #include "support/env_guard.h"
-#include "support/nom_piege.h"
+#include "support/trap_name.h"
 
 #include <QDir>
 #include <QTemporaryDir>

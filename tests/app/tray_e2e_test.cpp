@@ -3,7 +3,7 @@
 // status 0 and its settings saved. A tray host that starts after the program, or restarts, gets the icon.
 // Screenshots land in the test's folder when ONDALINE_SCREENSHOTS names a folder.
 
-#include "core/fichierini.h"
+#include "core/inifile.h"
 #include "core/settings_table.h"
 #include "support/real_program.h"
 #include "support/wait.h"

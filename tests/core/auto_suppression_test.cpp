@@ -3,11 +3,11 @@
 // itself, and nothing else; no part of a name is ever run.
 
 #include "core/auto_suppression.h"
-#include "core/fonctions.h"
+#include "core/utilities.h"
 #include "platform/files.h"
 #include "platform/processes.h"
 #include "support/env_guard.h"
-#include "support/nom_piege.h"
+#include "support/trap_name.h"
 #include "support/wait.h"
 
 #include <QDir>

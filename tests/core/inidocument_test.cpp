@@ -1,7 +1,7 @@
 // The in-memory INI text on sample bytes, and a bounded random-input run over its parser and editor.
 
 #include "core/inidocument.h"
-#include "core/texte.h"
+#include "core/text.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // texts keep their blanks, and no two rows name the same key.
 
 #include "core/settings_table.h"
-#include "core/texte.h"
+#include "core/text.h"
 #include "support/ini_fixture.h"
 
 #include <QSet>

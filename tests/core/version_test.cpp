@@ -1,5 +1,5 @@
 #include "core/apperror.h"
-#include "core/fonctions.h"
+#include "core/utilities.h"
 #include "core/version.h"
 #include "core/version_info.h"
 

@@ -2,7 +2,7 @@
 // program in a folder with every awkward character starts that very program, with nothing else run.
 
 #include "platform/desktop_entry.h"
-#include "support/nom_piege.h"
+#include "support/trap_name.h"
 #include "support/wait.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 // what they name, folders made with their parents.
 
 #include "platform/files.h"
-#include "support/nom_piege.h"
+#include "support/trap_name.h"
 
 #include <QDir>
 #include <QFile>

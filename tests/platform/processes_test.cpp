@@ -2,7 +2,7 @@
 // folder, descriptors, signals), and quoted words read back by /bin/sh byte for byte.
 
 #include "platform/processes.h"
-#include "support/nom_piege.h"
+#include "support/trap_name.h"
 #include "support/wait.h"
 
 #include <QDir>

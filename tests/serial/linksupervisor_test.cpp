@@ -3,7 +3,7 @@
 // encoder that stops answering is noticed, probed, and cleared by its first answer.
 
 #include "core/programstate.h"
-#include "serial/journalechanges.h"
+#include "serial/exchangejournal.h"
 #include "serial/linksupervisor.h"
 #include "serial/sendqueue.h"
 #include "serial/tcomport.h"

@@ -2,7 +2,7 @@
 // (ONDALINE_DEV_ROOT points at a folder holding a link to it), restores a configuration that names that port
 // with the port left open, and talks to it from its start on. A restart opens the port again.
 
-#include "core/fichierini.h"
+#include "core/inifile.h"
 #include "core/settings_table.h"
 #include "support/machine_ports.h"
 #include "support/real_program.h"

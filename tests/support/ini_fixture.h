@@ -1,7 +1,7 @@
 #pragma once
 // A temporary folder holding one settings file, for tests of the INI engine on real files.
 
-#include "core/fichierini.h"
+#include "core/inifile.h"
 
 #include <QDir>
 #include <QFile>

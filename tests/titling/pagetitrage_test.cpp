@@ -4,7 +4,7 @@
 #include "core/captions.h"
 #include "titling/widgets/pagetitrage.h"
 
-#include "ttitrage_fixture.h"
+#include "pagetitragestate_fixture.h"
 
 #include "core/cp1252.h"
 #include "core/settings_table.h"

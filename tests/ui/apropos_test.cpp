@@ -2,7 +2,7 @@
 // and the mail and site links.
 
 #include "core/programstate.h"
-#include "ui/apropos_textes.h"
+#include "ui/apropos_texts.h"
 #include "ui/widgets/apropos.h"
 #include "ui/widgets/tmarkuplabel.h"
 

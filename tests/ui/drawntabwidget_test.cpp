@@ -1,6 +1,6 @@
 // Tab headers painted on offscreen images, and the page control that uses them.
 
-#include "ui/widgets/couleur_fenetre.h"
+#include "ui/widgets/window_colour.h"
 #include "ui/widgets/drawntabwidget.h"
 
 #include <QFontMetrics>

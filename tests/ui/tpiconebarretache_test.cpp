@@ -1,7 +1,7 @@
 // The tray icon component against a stand-in notification area and window: the order list, the animation
 // steps, images outside the list, the tooltip, clicks, closing, and a tray host that comes back.
 
-#include "support/zone_factice.h"
+#include "support/fake_notification_area.h"
 #include "ui/tpiconebarretache.h"
 
 #include <gtest/gtest.h>

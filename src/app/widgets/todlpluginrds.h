@@ -3,19 +3,19 @@
 // runs the start sequence and saves its own geometry and selected pages. Closing it normally only hides it;
 // the program ends through the tray menu's quit command or the end of the user session.
 
-#include "app/enregistrementdiffere.h"
-#include "app/reglagesgeneraux.h"
-#include "app/sequencedemarrage.h"
-#include "core/fichierini.h"
+#include "app/deferredcommandsave.h"
+#include "app/generalsettings.h"
+#include "app/startsequence.h"
+#include "core/inifile.h"
 #include "core/programstate.h"
-#include "serial/journalechanges.h"
+#include "serial/exchangejournal.h"
 #include "serial/linksupervisor.h"
 #include "serial/sendqueue.h"
 #include "serial/tcomport.h"
-#include "titling/tamorcage.h"
-#include "titling/tannonce.h"
-#include "titling/tevenement.h"
-#include "titling/ttitrage.h"
+#include "titling/pageamorcagestate.h"
+#include "titling/pageannoncestate.h"
+#include "titling/pageactionstate.h"
+#include "titling/pagetitragestate.h"
 #include "ui/tpiconebarretache.h"
 #include "ui/widgets/timagelist.h"
 
@@ -142,7 +142,7 @@ private:
     void WMWindowPosChanged();
     void ClasseurRDSChange();
 
-    // Start sequence steps (in todlpluginrds_demarrage.cpp).
+    // Start sequence steps (in todlpluginrds_start.cpp).
     void EtapeTitre();
     void RemplirAPropos();
     void InstallerGestionnaireErreurs();

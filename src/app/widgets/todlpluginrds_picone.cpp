@@ -3,17 +3,17 @@
 #include "app/widgets/todlpluginrds.h"
 
 #include "core/cp1252.h"
-#include "core/texte.h"
+#include "core/text.h"
 #include "core/trace.h"
-#include "serial/portpage.h"
+#include "serial/pageparametragestate.h"
 #include "ui/titre_programme.h"
-#include "ui/widgets/fenetrepicone.h"
-#include "ui/widgets/images_flux.h"
-#include "ui/widgets/images_programme.h"
-#include "ui/widgets/legende.h"
+#include "ui/widgets/piconewindow.h"
+#include "ui/widgets/stream_images.h"
+#include "ui/widgets/program_images.h"
+#include "ui/widgets/caption.h"
 #include "ui/widgets/pageintitule.h"
 #include "ui/widgets/question.h"
-#include "ui/widgets/zonesystemtray.h"
+#include "ui/widgets/systemtrayarea.h"
 
 #include <QApplication>
 #include <QMenu>

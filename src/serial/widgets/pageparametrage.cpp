@@ -3,9 +3,9 @@
 #include "core/apperror.h"
 #include "core/captions.h"
 #include "core/cp1252.h"
-#include "core/texte.h"
-#include "serial/portpage.h"
-#include "serial/widgets/etiquettecliquable.h"
+#include "core/text.h"
+#include "serial/pageparametragestate.h"
+#include "serial/widgets/clickablelabel.h"
 #include "serial/widgets/tcomcombobox.h"
 #include "serial/widgets/tcomled.h"
 

@@ -3,7 +3,7 @@
 // reported, and one free request with its answer. The page shows the state of its behaviour (PortPage) and
 // forwards the user's actions to its handlers; it holds no behaviour of its own.
 
-#include "ui/widgets/pagepanneau.h"
+#include "ui/widgets/panelpage.h"
 
 #include <QByteArray>
 

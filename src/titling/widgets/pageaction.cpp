@@ -3,9 +3,9 @@
 #include "core/apperror.h"
 #include "core/cp1252.h"
 #include "serial/widgets/tcomled.h"
-#include "titling/tevenement.h"
-#include "titling/widgets/boitecommandes.h"
-#include "titling/widgets/etiquettes_page.h"
+#include "titling/pageactionstate.h"
+#include "titling/widgets/commandlistbox.h"
+#include "titling/widgets/page_labels.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

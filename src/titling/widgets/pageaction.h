@@ -2,7 +2,7 @@
 // Page "Evénement": the trigger text, its indicator and its opening and closing commands. The page only binds
 // its controls to the trigger-text event (TEvenement), which holds the values and does the work.
 
-#include "ui/widgets/pagepanneau.h"
+#include "ui/widgets/panelpage.h"
 
 class BoiteCommandes;
 class QCheckBox;

@@ -2,9 +2,9 @@
 
 #include "core/apperror.h"
 #include "core/cp1252.h"
-#include "titling/tamorcage.h"
-#include "titling/widgets/boitecommandes.h"
-#include "titling/widgets/etiquettes_page.h"
+#include "titling/pageamorcagestate.h"
+#include "titling/widgets/commandlistbox.h"
+#include "titling/widgets/page_labels.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -2,7 +2,7 @@
 // Page "Commandes": free command lines sent on demand with "Envoyer". The page only binds its controls to the
 // batch (TAmorcage), which holds the list and does the work.
 
-#include "ui/widgets/pagepanneau.h"
+#include "ui/widgets/panelpage.h"
 
 class BoiteCommandes;
 class QLabel;

@@ -4,9 +4,9 @@
 #include "core/cp1252.h"
 #include "core/programstate.h"
 #include "serial/widgets/tcomled.h"
-#include "titling/tannonce.h"
-#include "titling/widgets/etiquettes_page.h"
-#include "titling/widgets/filtres_fichiers.h"
+#include "titling/pageannoncestate.h"
+#include "titling/widgets/page_labels.h"
+#include "titling/widgets/file_filters.h"
 #include "ui/widgets/question.h"
 
 #include <QFile>

@@ -2,8 +2,8 @@
 // Page "Annonce": the announcement file, the start and stop texts and the two indicators. The page only
 // binds its controls to the announcement (TAnnonce), which holds the values and does the work.
 
-#include "titling/tannonce.h"
-#include "ui/widgets/pagepanneau.h"
+#include "titling/pageannoncestate.h"
+#include "ui/widgets/panelpage.h"
 
 #include <QByteArray>
 

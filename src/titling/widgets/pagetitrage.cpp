@@ -3,9 +3,9 @@
 #include "core/apperror.h"
 #include "core/captions.h"
 #include "core/cp1252.h"
-#include "titling/ttitrage.h"
-#include "titling/widgets/filtres_fichiers.h"
-#include "ui/widgets/legende.h"
+#include "titling/pagetitragestate.h"
+#include "titling/widgets/file_filters.h"
+#include "ui/widgets/caption.h"
 
 #include <QCheckBox>
 #include <QComboBox>

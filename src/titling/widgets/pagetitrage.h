@@ -2,7 +2,7 @@
 // Page "Titrage": the title source, the prefix, the four normaliser options and the current title. The page
 // only binds its controls to the titling flow (TTitrage), which holds the values and does the work.
 
-#include "ui/widgets/pagepanneau.h"
+#include "ui/widgets/panelpage.h"
 
 #include <QByteArray>
 

@@ -2,9 +2,9 @@
 
 #include "core/cp1252.h"
 #include "core/programstate.h"
-#include "ui/apropos_textes.h"
-#include "ui/widgets/couleur_fenetre.h"
-#include "ui/widgets/images_programme.h"
+#include "ui/apropos_texts.h"
+#include "ui/widgets/window_colour.h"
+#include "ui/widgets/program_images.h"
 #include "ui/widgets/tmarkuplabel.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // Page "A propos": how to make Ondaline start and stop the program with itself, a button that copies the
 // lines to add to Ondaline's configuration, a mail link and the maker's site.
 
-#include "ui/widgets/pagepanneau.h"
+#include "ui/widgets/panelpage.h"
 
 #include <QByteArray>
 #include <QUrl>

@@ -1,7 +1,7 @@
 #include "ui/widgets/drawntabwidget.h"
 
-#include "ui/onglets.h"
-#include "ui/widgets/couleur_fenetre.h"
+#include "ui/tabs.h"
+#include "ui/widgets/window_colour.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -3,7 +3,7 @@
 // with the port settings and names itself after them); the tray picture made from the name comes with the
 // tray work.
 
-#include "ui/widgets/pagepanneau.h"
+#include "ui/widgets/panelpage.h"
 
 #include <QByteArray>
 

@@ -2,7 +2,7 @@
 // A list of 16 x 16 images, as the tray icon and the tray menu take their pictures from. An image is added
 // with a mask colour: its pixels of that colour become transparent.
 
-#include "ui/zone_notification.h"
+#include "ui/notification_area.h"
 
 #include <QColor>
 #include <QIcon>

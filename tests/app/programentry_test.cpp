@@ -1,0 +1,192 @@
+// The real program, started on the offscreen platform with private XDG folders: one instance per executable
+// path, the hand-off of a second start, settings written and restored, leftovers of a killed instance.
+// The program's diagnostic trail (ONDALINE_TRACE) shows what each process did.
+
+#include "app/dossier_donnees.h"
+#include "core/inifile.h"
+#include "core/settings_table.h"
+#include "support/program_env.h"
+#include "support/real_program.h"
+#include "support/wait.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QSize>
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+const QByteArray general = settings::General;
+constexpr int deadlineMs = testsupport::RealProgram::kDeadlineMs;
+
+using Lancement = testsupport::ProgramRun;
+
+class EntreeProgrammeTest : public testing::Test {
+protected:
+    // The data folder is the program's to make: an uninstall without an instance must leave none.
+    testsupport::RealProgram program{testsupport::RealProgram::DataFolder::Absent};
+
+    Lancement& lancer(const QStringList& arguments = {}, const QString& programme = ONDALINE_PROGRAM) {
+        return program.start(arguments, programme);
+    }
+
+    // The running instance of programme: started and waited for until its window is shown.
+    Lancement& instance(const QString& programme = ONDALINE_PROGRAM) {
+        Lancement& l = lancer({}, programme);
+        EXPECT_TRUE(l.waitFor("start sequence done"));
+        EXPECT_TRUE(testsupport::waitUntil([&] { return !screen(l).isEmpty(); }, deadlineMs));
+        return l;
+    }
+
+    static QSize screen(const Lancement& l) {
+        for (const QByteArray& line : l.trace().split('\n')) {
+            const QList<QByteArray> words = line.split(' ');
+            if (words.size() == 4 && words[0] == "shown") return QSize(words[2].toInt(), words[3].toInt());
+        }
+        return {};
+    }
+
+    QByteArray settingsPath(const QString& programme = ONDALINE_PROGRAM) const {
+        return program.settingsPath(programme);
+    }
+    int stored(const settings::IntegerSetting& key, const QString& programme = ONDALINE_PROGRAM) const {
+        return settings::read(FichierIni(settingsPath(programme)), key, -999);
+    }
+
+    QString copyOfProgram() { return program.copyOfProgram(); }
+
+    QStringList endpoints() const {
+        return QDir(program.dir().filePath("run/ondaline-plugin-rds.instances")).entryList({"*.sock"}, QDir::System);
+    }
+};
+
+TEST_F(EntreeProgrammeTest, SecondStartHandsItsRequestToTheRunningInstanceAndEnds) {
+    Lancement& premier = instance();
+    const QSize ecran = screen(premier);
+    // Shown centred with its design size, and that geometry written once the start was over.
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] {
+            return stored(settings::WindowWidth) == 488 && stored(settings::WindowHeight) == 485 &&
+                   stored(settings::WindowLeft) == (ecran.width() - 488) / 2 &&
+                   stored(settings::WindowTop) == (ecran.height() - 485) / 2;
+        },
+        deadlineMs));
+
+    // A foreign process connecting and staying silent is no obstacle.
+    ASSERT_EQ(endpoints().size(), 1);
+    const int silent = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const QByteArray socketPath =
+        QFile::encodeName(program.dir().filePath("run/ondaline-plugin-rds.instances/" + endpoints()[0]));
+    std::memcpy(addr.sun_path, socketPath.constData(), size_t(socketPath.size()));
+    ASSERT_EQ(::connect(silent, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+
+    struct Case {
+        QStringList arguments;
+        QByteArray received;
+    };
+    const Case cases[] = {
+        {{}, "handoff OK"},          {{"/U"}, "handoff UNINSTALL"}, {{"/u"}, "handoff UNINSTALL"},
+        {{"x", "/u"}, "handoff OK"}, {{"/n"}, "handoff OK"},
+    };
+    for (const Case& c : cases) {
+        const int before = premier.count(c.received);
+        Lancement& second = lancer(c.arguments);
+        ASSERT_TRUE(second.endsWithZero()) << c.arguments.join(' ').toStdString();
+        EXPECT_TRUE(premier.waitFor(c.received, before + 1)) << c.arguments.join(' ').toStdString();
+        EXPECT_FALSE(second.has("instance"));
+        EXPECT_TRUE(screen(second).isEmpty()) << "the second start showed a window";
+    }
+    ::close(silent);
+    EXPECT_EQ(premier.process().state(), QProcess::Running);
+}
+
+TEST_F(EntreeProgrammeTest, StoredGeometryIsRestoredClampedAndPagesAreNotRewrittenAtStart) {
+    ASSERT_TRUE(QDir().mkpath(QFile::decodeName(DossierDe(settingsPath()))));
+    FichierIni reglages(settingsPath());
+    reglages.EcrireEntier(general, settings::WindowWidth.key(), 100000);
+    reglages.EcrireEntier(general, settings::WindowHeight.key(), -40);
+    reglages.EcrireEntier(general, settings::WindowLeft.key(), 12);
+    reglages.EcrireEntier(general, settings::WindowTop.key(), 34);
+    reglages.EcrireEntier(general, settings::InnerPage.key(), 9);
+    reglages.EcrireTexte(general, settings::OuterPage.key(), "trois");
+
+    Lancement& l = instance();
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] { return stored(settings::WindowWidth) == screen(l).width() && stored(settings::WindowHeight) == 485; },
+        deadlineMs));
+    EXPECT_EQ(stored(settings::WindowLeft), 12);
+    EXPECT_EQ(stored(settings::WindowTop), 34);
+    EXPECT_EQ(stored(settings::InnerPage), 9);
+    EXPECT_EQ(FichierIni(settingsPath()).LireTexte(general, settings::OuterPage.key()), "trois");
+}
+
+TEST_F(EntreeProgrammeTest, CopyInAnotherFolderRunsAsItsOwnInstance) {
+    Lancement& original = instance();
+    const QString copy = copyOfProgram();
+    Lancement& copie = instance(copy);
+    EXPECT_EQ(original.count("handoff OK"), 0);
+    EXPECT_NE(settingsPath(copy), settingsPath());
+    EXPECT_TRUE(testsupport::waitUntil([&] { return stored(settings::WindowWidth, copy) == 488; }, deadlineMs));
+
+    // Starting either again reaches its own running instance.
+    ASSERT_TRUE(lancer({}, copy).endsWithZero());
+    EXPECT_TRUE(copie.waitFor("handoff OK"));
+    EXPECT_EQ(original.count("handoff OK"), 0);
+    ASSERT_TRUE(lancer({}).endsWithZero());
+    EXPECT_TRUE(original.waitFor("handoff OK"));
+    EXPECT_EQ(copie.count("handoff OK"), 1);
+}
+
+TEST_F(EntreeProgrammeTest, KilledInstanceLeftoversDoNotBlockTheNextStarts) {
+    Lancement& tue = instance();
+    const QStringList left = endpoints();
+    ASSERT_EQ(left.size(), 1);
+    tue.process().kill();
+    ASSERT_TRUE(tue.process().waitForFinished(deadlineMs));
+    ASSERT_EQ(endpoints(), left); // the killed process could not clean up
+
+    Lancement& suivant = instance();
+    ASSERT_TRUE(lancer({}).endsWithZero());
+    EXPECT_TRUE(suivant.waitFor("handoff OK"));
+    EXPECT_FALSE(endpoints().contains(left[0]));
+}
+
+TEST_F(EntreeProgrammeTest, UninstallWithoutRunningInstanceEndsWithoutWindowOrChange) {
+    Lancement& l = lancer({"/U"});
+    EXPECT_TRUE(l.endsWithZero());
+    EXPECT_FALSE(l.has("instance"));
+    EXPECT_TRUE(screen(l).isEmpty());
+    EXPECT_FALSE(QDir(program.dir().filePath("config/Ondaline Plugin RDS")).exists());
+}
+
+TEST_F(EntreeProgrammeTest, RacingStartsMakeExactlyOneInstance) {
+    for (int round = 0; round < 3; ++round) {
+        Lancement& a = lancer();
+        Lancement& b = lancer();
+        Lancement* ended = nullptr;
+        ASSERT_TRUE(testsupport::waitUntil(
+            [&] {
+                for (Lancement* l : {&a, &b})
+                    if (l->process().state() == QProcess::NotRunning) ended = l;
+                return ended != nullptr;
+            },
+            deadlineMs));
+        Lancement& survivor = ended == &a ? b : a;
+        EXPECT_TRUE(ended->endsWithZero());
+        EXPECT_TRUE(ended->has("handoff sent OK")) << ended->trace().constData() << "--\n"
+                                                   << survivor.trace().constData();
+        EXPECT_TRUE(survivor.waitFor("handoff OK"));
+        EXPECT_TRUE(survivor.has("instance"));
+        EXPECT_EQ(survivor.process().state(), QProcess::Running);
+        survivor.process().kill();
+        survivor.process().waitForFinished(deadlineMs);
+    }
+}
+
+} // namespace

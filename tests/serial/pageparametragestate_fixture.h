@@ -1,0 +1,125 @@
+#pragma once
+// The port page's behaviour wired as the window wires it: a real port, a settings file in a temporary
+// folder, the link supervisor, the real send queue showing its answers on the page, and encoder simulators
+// listed as the machine's ports; a confirmed uninstall seals the settings and the queue. The title flow is a recorder:
+// every command queued and every title refresh is logged.
+
+#include "core/apperror.h"
+#include "core/inifile.h"
+#include "core/programstate.h"
+#include "core/settings_table.h"
+#include "serial/linksupervisor.h"
+#include "serial/pageparametragestate.h"
+#include "serial/sendqueue.h"
+#include "support/machine_ports.h"
+#include "support/wait.h"
+
+#include <QFile>
+
+namespace testsupport {
+
+inline QByteArray targetName(AnswerTarget t) {
+    switch (t) {
+    case AnswerTarget::Com_PS:
+        return "Com_PS";
+    case AnswerTarget::Com_Text:
+        return "Com_Text";
+    case AnswerTarget::Reponse:
+        return "Reponse";
+    case AnswerTarget::None:
+        break;
+    }
+    return "-";
+}
+
+class PortPageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        enc0 = &machine.addEncoder("ttyV0");
+        enc1 = &machine.addEncoder("ttyV1");
+        state.AddUninstallCloser([this] {
+            ini.Seal();
+            if (queue) queue->Seal();
+        });
+        make();
+    }
+    void TearDown() override {
+        queue.reset();
+        page.reset();
+        supervisor.reset();
+        setApplicationErrorHandler({});
+    }
+
+    void make() {
+        queue.reset();
+        page.reset();
+        supervisor.reset();
+        supervisor = std::make_unique<LinkSupervisor>(port, state);
+        PortPage::Liens liens;
+        liens.AjouterEnvoi = [this](const QByteArray& text, AnswerTarget target) {
+            log.append("send " + text + " > " + targetName(target));
+            queue->AjouterEnvoi(text, target);
+        };
+        liens.ActualiserTitrage = [this] {
+            log.append("titrage Etat=" + ini.LireTexte(settings::PortOpen.section(), settings::PortOpen.key(), "none"));
+        };
+        liens.NomFlux = [this] { return nomFlux; };
+        page = std::make_unique<PortPage>(port, state, *supervisor, ini, std::move(liens));
+        // The queue reads the page's send settings as the window keeps them: refreshed at each change.
+        envoi = page->ReglagesEnvoi();
+        QObject::connect(page.get(), &PortPage::changed, [this] { envoi = page->ReglagesEnvoi(); });
+        queue = std::make_unique<SendQueue>(port, state, envoi, page.get());
+        queue->OnEchange = [this](const ResultatEchange& e, const QByteArray& erreur) {
+            supervisor->EchangeTermine(e, erreur);
+        };
+        setApplicationErrorHandler([this](const AppError& e) {
+            errors.append(e.Message());
+            if (e.ErreurPortSerie()) page->AfficherErreur(e);
+        });
+    }
+
+    QByteArray fileBytes() const {
+        QFile f(QFile::decodeName(ini.Chemin()));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void store(const QByteArray& lines) {
+        QFile f(QFile::decodeName(ini.Chemin()));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(lines);
+    }
+    // Restores the stored settings the way the start sequence does.
+    void restore() {
+        const LoadingMark loading(state);
+        page->RestaurerReglages();
+    }
+    bool drained() {
+        return waitUntil([&] { return queue->isEmpty() && !state.ExchangeBusy; });
+    }
+    // Restores the stored settings, opens the port from its indicator and waits for the opening's exchanges.
+    void restoreAndOpen() {
+        restore();
+        page->Com_LedClick();
+        ASSERT_TRUE(port.Connected());
+        ASSERT_TRUE(drained());
+    }
+    bool psShows(const QByteArray& caption) {
+        return waitUntil([&] { return page->Com_PS.Caption == caption; });
+    }
+
+    MachinePorts machine;
+    EncoderSimulator* enc0 = nullptr;
+    EncoderSimulator* enc1 = nullptr;
+    QTemporaryDir dir;
+    TComPort port;
+    ProgramState state;
+    FichierIni ini{QFile::encodeName(dir.path()) + "/reglages.ini"};
+    QByteArray nomFlux;
+    QByteArrayList log;
+    QByteArrayList errors;
+    SendSettings envoi;
+    std::unique_ptr<LinkSupervisor> supervisor;
+    std::unique_ptr<PortPage> page;
+    std::unique_ptr<SendQueue> queue;
+};
+
+} // namespace testsupport

@@ -1,0 +1,118 @@
+// A lost device on the port page: noticed on an idle line, retried until it is back (through flaps and
+// through things that are no serial device), and ended at once by the user's close or another port.
+
+#include "core/settings_table.h"
+#include "pageparametragestate_fixture.h"
+#include "support/files.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <unistd.h>
+
+namespace {
+
+using testsupport::PortPageTest;
+using testsupport::waitUntil;
+
+class ReconnexionTest : public PortPageTest {
+protected:
+    void SetUp() override {
+        PortPageTest::SetUp();
+        supervisor->Reconnexion.setIntervalles(50, 100);
+        restoreAndOpen();
+    }
+    // The device goes away while nothing is being sent.
+    void lose(EncoderSimulator& sim) {
+        sim.stop();
+        ASSERT_TRUE(waitUntil([&] { return supervisor->Reconnexion.EnCours(); }, 20000));
+    }
+    bool reopened() {
+        return waitUntil([&] { return port.Connected() && !supervisor->Reconnexion.EnCours(); }, 20000);
+    }
+};
+
+TEST_F(ReconnexionTest, AnIdleLineThatHangsUpIsRetriedAndTheUsersCloseEndsTheRetries) {
+    log.clear();
+    lose(*enc0);
+    EXPECT_FALSE(port.Connected());
+    EXPECT_EQ(page->Com_Etat, "Reconnexion\x85");
+    EXPECT_TRUE(page->Com_Etat_Alerte);
+    EXPECT_EQ(page->Com_Erreur, EComPort(CE_WaitFailed, EIO).Message());
+    EXPECT_EQ(ini.LireTexte(settings::PortOpen.section(), settings::PortOpen.key()), "1");
+    EXPECT_TRUE(errors.isEmpty()); // nothing reached the application-wide handler: no box, no stop
+
+    page->Com_LedClick();
+    EXPECT_FALSE(supervisor->Reconnexion.EnCours());
+    EXPECT_EQ(page->Com_Etat, "Arr\xEAt\xE9");
+    EXPECT_FALSE(page->Com_Etat_Alerte);
+    EXPECT_EQ(ini.LireTexte(settings::PortOpen.section(), settings::PortOpen.key()), "0");
+    // The device comes back: nothing opens it any more.
+    EncoderSimulator& back = machine.addEncoder("ttyV0");
+    EXPECT_FALSE(waitUntil([&] { return port.Connected(); }, 1000));
+    EXPECT_TRUE(back.receivedLines().isEmpty());
+}
+
+TEST_F(ReconnexionTest, AFlappingDeviceIsFollowedEveryTimeWithoutGrowth) {
+    EncoderSimulator* sim = enc0;
+    lose(*sim);
+    sim = &machine.addEncoder("ttyV0");
+    ASSERT_TRUE(reopened());
+    const int descriptors = testsupport::descriptorCount();
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        lose(*sim);
+        sim = &machine.addEncoder("ttyV0");
+        ASSERT_TRUE(reopened());
+        ASSERT_TRUE(waitUntil([&] { return !sim->receivedLines().isEmpty(); }, 20000)); // the after-open query
+        EXPECT_EQ(sim->receivedLines().first().text, "PS_TEXT");
+    }
+    EXPECT_EQ(ini.LireTexte(settings::PortOpen.section(), settings::PortOpen.key()), "1");
+    // Each simulator holds three descriptors of its own; the retired ones are closed.
+    EXPECT_EQ(testsupport::descriptorCount(), descriptors);
+}
+
+TEST_F(ReconnexionTest, SomethingElseUnderTheSameNameIsAnErrorAndTheRetriesGoOn) {
+    const QByteArray name = machine.path("ttyV0");
+    lose(*enc0);
+    struct Imposter {
+        const char* what;
+        std::function<bool()> make;
+        std::function<void()> remove;
+    };
+    const Imposter imposters[] = {
+        {"plain file",
+         [&] {
+             QFile f(QFile::decodeName(name));
+             return f.open(QIODevice::WriteOnly);
+         },
+         [&] { QFile::remove(QFile::decodeName(name)); }},
+        {"folder", [&] { return QDir().mkdir(QFile::decodeName(name)); },
+         [&] { QDir().rmdir(QFile::decodeName(name)); }},
+    };
+    for (const Imposter& imposter : imposters) {
+        SCOPED_TRACE(imposter.what);
+        ASSERT_TRUE(imposter.make());
+        const QByteArray before = page->Com_Erreur;
+        EXPECT_TRUE(waitUntil([&] { return page->Com_Erreur != before; }, 20000));
+        EXPECT_FALSE(port.Connected());
+        EXPECT_TRUE(supervisor->Reconnexion.EnCours());
+        imposter.remove();
+    }
+    machine.addEncoder("ttyV0");
+    EXPECT_TRUE(reopened());
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(ReconnexionTest, ChoosingAnotherPortEndsTheRetriesAndOpensIt) {
+    lose(*enc0);
+    page->Com_Port.Choose(1); // ttyV1
+    EXPECT_FALSE(supervisor->Reconnexion.EnCours());
+    EXPECT_TRUE(port.Connected());
+    EXPECT_EQ(port.Port(), machine.path("ttyV1"));
+    EXPECT_EQ(ini.LireTexte(settings::PortName.section(), settings::PortName.key()), machine.path("ttyV1"));
+    EXPECT_EQ(ini.LireTexte(settings::PortOpen.section(), settings::PortOpen.key()), "1");
+    EXPECT_TRUE(waitUntil([&] { return !enc1->receivedLines().isEmpty(); }, 20000));
+}
+
+} // namespace

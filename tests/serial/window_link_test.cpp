@@ -1,0 +1,113 @@
+// The main window over a long run: the built-in simulated encoder named on the link and in every journal line
+// (the journal tab follows each exchange, the journal file is written), and a lost device given up by the user.
+
+#include "app/widgets/todlpluginrds.h"
+#include "core/inifile.h"
+#include "core/settings_table.h"
+#include "serial/pageparametragestate.h"
+#include "serial/widgets/clickablelabel.h"
+#include "serial/widgets/exchangejournalpage.h"
+#include "serial/widgets/pageparametrage.h"
+#include "serial/widgets/tcomled.h"
+#include "support/click.h"
+#include "support/window_env.h"
+#include "support/machine_ports.h"
+#include "support/wait.h"
+#include "ui/widgets/drawntabwidget.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using testsupport::waitUntil;
+
+TEST(FenetreJournalTest, TheSimulatorSaysSoOnTheLinkAndInEveryJournalLine) {
+    QTemporaryDir dir;
+    FenetreEnv fenv{QFile::encodeName(dir.path())};
+    QDir().mkpath(QFile::decodeName(fenv.dossierDonnees()));
+    TODLPluginRDS fenetre{QByteArray()};
+    fenetre.FormCreate();
+    PortPage& page = *fenetre.pagePort;
+    EXPECT_EQ(fenetre.ClasseurRDS->tabText(fenetre.ClasseurRDS->count() - 1), "Journal");
+    EXPECT_TRUE(fenetre.pageJournal->Journal_Vue->isReadOnly());
+    EXPECT_TRUE(fenetre.pageJournal->Journal_Dossier->isEnabled());
+
+    page.Com_Port.Choose(page.Com_Port.IndexOfNoCase(BuiltInEncoder::EntryName()));
+    page.Com_LedClick();
+    ASSERT_TRUE(fenetre.ComPort1.Connected());
+    EXPECT_EQ(page.Com_Etat, "Connect\xE9 (simulateur)");
+    EXPECT_EQ(fenetre.pageParametrage->Com_Etat->text(), QString::fromUtf8("Connecté (simulateur)"));
+    QPlainTextEdit* vue = fenetre.pageJournal->Journal_Vue;
+    ASSERT_TRUE(waitUntil([&] { return vue->toPlainText().contains("> PS_TEXT  <"); }, 20000));
+    for (const QString& ligne : vue->toPlainText().split('\n'))
+        EXPECT_TRUE(ligne.contains("[simulateur]")) << ligne.toStdString();
+
+    // The journal file holds the same lines once written out.
+    fenetre.Journal.Fermer();
+    QFile fichier(QFile::decodeName(fenv.dossierDonnees() + "journal.txt"));
+    ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(fichier.readAll().contains("[simulateur]  > PS_TEXT  < "));
+}
+
+} // namespace
+
+namespace {
+
+// The real window with its port on a machine port: the device goes away while idle, the page shows the
+// retries in the error colour, and a click on the link indicator (the user's close) ends them for good.
+TEST(FenetreReconnexionTest, TheUsersCloseOnTheWindowEndsTheRetries) {
+    QTemporaryDir dir;
+    FenetreEnv fenv{QFile::encodeName(dir.path())};
+    testsupport::MachinePorts machine;
+    EncoderSimulator* enc = &machine.addEncoder("ttyV0");
+    QDir().mkpath(QFile::decodeName(fenv.dossierDonnees()));
+    FichierIni(fenv.settingsPath())
+        .EcrireTexte(settings::PortName.section(), settings::PortName.key(), machine.path("ttyV0"));
+    FichierIni(fenv.settingsPath()).EcrireTexte(settings::PortOpen.section(), settings::PortOpen.key(), "1");
+    TODLPluginRDS fenetre{QByteArray()};
+    fenetre.FormCreate();
+    ASSERT_TRUE(fenetre.ComPort1.Connected());
+    PageParametrage& page = *fenetre.pageParametrage;
+
+    enc->stop();
+    ASSERT_TRUE(waitUntil([&] { return page.Com_Etat->text() == QString::fromUtf8("Reconnexion…"); }, 20000));
+    EXPECT_NE(page.Com_Etat->palette().color(QPalette::WindowText), page.palette().color(QPalette::WindowText));
+    EXPECT_EQ(FichierIni(fenv.settingsPath()).LireTexte(settings::PortOpen.section(), settings::PortOpen.key()), "1");
+
+    testsupport::click(page.Com_Led);
+    EXPECT_EQ(page.Com_Etat->text(), QString::fromUtf8("Arrêté"));
+    EXPECT_EQ(FichierIni(fenv.settingsPath()).LireTexte(settings::PortOpen.section(), settings::PortOpen.key()), "0");
+    enc = &machine.addEncoder("ttyV0");
+    // Longer than a retry period: nothing opens the port again.
+    EXPECT_FALSE(waitUntil([&] { return fenetre.ComPort1.Connected(); }, 2 * ReconnexionPort::IntervalleEssaiMs));
+    EXPECT_TRUE(enc->receivedLines().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// A journal that cannot be written is said on the port page; the program goes on exchanging.
+TEST(FenetreJournalTest, AJournalThatCannotBeWrittenIsSaidOnThePortPageAndExchangesGoOn) {
+    QTemporaryDir dir;
+    FenetreEnv fenv{QFile::encodeName(dir.path())};
+    testsupport::MachinePorts machine;
+    EncoderSimulator& enc = machine.addEncoder("ttyV0");
+    QDir().mkpath(QFile::decodeName(fenv.dossierDonnees() + "journal.txt")); // a folder where the file should be
+    FichierIni(fenv.settingsPath())
+        .EcrireTexte(settings::PortName.section(), settings::PortName.key(), machine.path("ttyV0"));
+    FichierIni(fenv.settingsPath()).EcrireTexte(settings::PortOpen.section(), settings::PortOpen.key(), "1");
+    TODLPluginRDS fenetre{QByteArray()};
+    fenetre.FormCreate();
+    PageParametrage& page = *fenetre.pageParametrage;
+    ASSERT_TRUE(waitUntil(
+        [&] { return page.Com_Erreur->text().startsWith(QString::fromUtf8("Journal des échanges arrêté")); }, 20000));
+    const qsizetype before = enc.receivedLines().size();
+    fenetre.pagePort->Com_PS_LabelClick();
+    EXPECT_TRUE(waitUntil([&] { return enc.receivedLines().size() > before; }, 20000));
+}
+
+} // namespace

@@ -1,0 +1,218 @@
+// The port page inside the main window on the offscreen platform: the start sequence's port steps, the
+// controls bound to the page's handlers, and the port state kept over the window's end.
+
+#include "app/dossier_donnees.h"
+#include "app/widgets/todlpluginrds.h"
+#include "core/utilities.h"
+#include "core/settings_table.h"
+#include "serial/ecomport.h"
+#include "serial/pageparametragestate.h"
+#include "serial/widgets/clickablelabel.h"
+#include "serial/widgets/pageparametrage.h"
+#include "serial/widgets/tcomcombobox.h"
+#include "serial/widgets/tcomled.h"
+#include "support/click.h"
+#include "support/window_env.h"
+#include "support/machine_ports.h"
+#include "support/wait.h"
+#include "ui/titre_programme.h"
+#include "ui/widgets/pageintitule.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QToolButton>
+
+namespace {
+
+using testsupport::click;
+using testsupport::waitUntil;
+
+QByteArrayList lines(const EncoderSimulator& sim) {
+    QByteArrayList out;
+    for (const auto& l : sim.receivedLines())
+        out.append(l.text);
+    return out;
+}
+
+class FenetrePortTest : public testing::Test {
+protected:
+    void SetUp() override {
+        QDir().mkpath(QFile::decodeName(fenv.dossierDonnees()));
+        enc = &machine.addEncoder("ttyV0");
+    }
+    void TearDown() override { fenetre.reset(); }
+    FichierIni settings() const { return FichierIni(CheminReglages(fenv.dossierDonnees(), CheminExecutable())); }
+    void store(const QByteArray& content) {
+        QFile f(QFile::decodeName(settings().Chemin()));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    void start() {
+        fenetre = std::make_unique<TODLPluginRDS>(QByteArray());
+        fenetre->FormCreate();
+        ASSERT_TRUE(waitUntil([&] { return fenetre->isVisible(); }));
+        page = fenetre->pageParametrage;
+        engine = fenetre->pagePort;
+    }
+    bool idle() {
+        return waitUntil([&] { return fenetre->FileEnvoi.isEmpty() && !fenetre->State.ExchangeBusy; });
+    }
+
+    QTemporaryDir dir;
+    FenetreEnv fenv{QFile::encodeName(dir.path())};
+    testsupport::MachinePorts machine;
+    EncoderSimulator* enc = nullptr;
+    std::unique_ptr<TODLPluginRDS> fenetre;
+    PageParametrage* page = nullptr;
+    PortPage* engine = nullptr;
+};
+
+TEST_F(FenetrePortTest, StartRestoresOpensThePortItLeftOpenAndSavesThePortSettings) {
+    store("[COM]\r\nPort=" + machine.path("ttyV0") +
+          "\r\nVitesse=19200\r\nEtat=1\r\nRetard=100\r\n[Flux]\r\nNom= Radio Test \r\n");
+    start();
+    EXPECT_TRUE(fenetre->ComPort1.Connected());
+    EXPECT_EQ(fenetre->ComPort1.BaudRate(), br19200);
+    EXPECT_FALSE(fenetre->State.DemarrageEnCours);
+    EXPECT_EQ(fenetre->ReglagesEnvoi.delayMs, 100);
+    EXPECT_EQ(fenetre->windowTitle(), "Radio Test - Ondaline Plugin RDS");
+    // Opening: the status query, then the title flow (no title file: the command name and "=" alone) and its
+    // read-back; the response-wait switch at the end of the start re-sends the title and queries the status.
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(lines(*enc), (QByteArrayList{"PS_TEXT", "PS_TEXT=", "PS_TEXT?", "PS_TEXT=", "PS_TEXT?", "PS_TEXT"}));
+    EXPECT_EQ(enc->lineSettings().baudRate, 19200);
+    EXPECT_EQ(page->Com_PS->text(), "PS_TEXT=");
+    EXPECT_TRUE(page->Com_PS->font().bold());
+    EXPECT_EQ(page->Com_Etat->text(), QString::fromUtf8("Connecté"));
+    const FichierIni ini = settings();
+    EXPECT_EQ(ini.LireTexte(settings::DataBits.section(), settings::DataBits.key()), "8");
+    EXPECT_EQ(ini.LireTexte(settings::StreamName.section(), settings::StreamName.key()), "Radio Test");
+    EXPECT_EQ(ini.LireTexte(settings::PortOpen.section(), settings::PortOpen.key()), "1");
+}
+
+TEST_F(FenetrePortTest, AnAbsentPortLeftOpenShowsItsErrorAndStopsTheStart) {
+    store("[COM]\r\nPort=" + machine.path("ttyV0") + "\r\nEtat=1\r\n");
+    enc->stop();
+    start();
+    EXPECT_FALSE(fenetre->ComPort1.Connected());
+    EXPECT_TRUE(page->DerniereErreur().startsWith("Impossible d'ouvrir le port COM (Error: "));
+    EXPECT_TRUE(page->Com_Erreur->text().startsWith("Impossible d'ouvrir le port COM"));
+    EXPECT_TRUE(fenetre->State.DemarrageEnCours);
+    EXPECT_EQ(settings().LireTexte(settings::BaudRate.section(), settings::BaudRate.key(), "none"),
+              "none"); // the last step did not run
+    EXPECT_EQ(page->Com_Etat->text(), QString::fromUtf8("Arrêté"));
+}
+
+TEST_F(FenetrePortTest, QuittingWithThePortOpenKeepsItsStateClosingByHandDoesNot) {
+    store("[COM]\r\nPort=" + machine.path("ttyV0") + "\r\n");
+    start();
+    click(page->Com_Led);
+    ASSERT_TRUE(fenetre->ComPort1.Connected());
+    EXPECT_EQ(settings().LireTexte(settings::PortOpen.section(), settings::PortOpen.key()), "1");
+    fenetre.reset();
+    EXPECT_EQ(settings().LireTexte(settings::PortOpen.section(), settings::PortOpen.key()), "1");
+
+    start();
+    ASSERT_TRUE(fenetre->ComPort1.Connected());
+    click(page->Com_Etat);
+    EXPECT_FALSE(fenetre->ComPort1.Connected());
+    fenetre.reset();
+    EXPECT_EQ(settings().LireTexte(settings::PortOpen.section(), settings::PortOpen.key()), "0");
+}
+
+TEST_F(FenetrePortTest, ControlsAsDesigned) {
+    start();
+    EXPECT_EQ(page->Com_Commande->maxLength(), 64);
+    EXPECT_EQ(page->Com_Commande->text(), "PS_TEXT");
+    EXPECT_EQ(page->Com_Commande->palette().color(QPalette::Text), QColor(Qt::blue));
+    // Stored colour 14607076 = 0xDEE2E4, blue-green-red order.
+    EXPECT_EQ(page->Com_Bps->palette().color(QPalette::Base), QColor(228, 226, 222));
+    EXPECT_EQ(page->Com_Bps->count(), 15);
+    EXPECT_EQ(page->Com_Port->itemText(page->Com_Port->count() - 1), "Simulateur RDS");
+    struct Spinner {
+        QSpinBox* spin;
+        QLineEdit* box;
+        int min, value;
+        const char* hint;
+    };
+    for (const Spinner& s :
+         {Spinner{page->Com_Retard_Position, page->Com_Retard, 0, 0,
+                  "Délai en millisecondes avant d'envoyer chaque commande"},
+          Spinner{page->Com_Delai_Position, page->Com_Delai, 50, 100, "Temps maximum d'attente pour la réponse."}}) {
+        EXPECT_EQ(s.spin->minimum(), s.min);
+        EXPECT_EQ(s.spin->maximum(), 10000);
+        EXPECT_EQ(s.spin->singleStep(), 50);
+        EXPECT_EQ(s.spin->value(), s.value);
+        EXPECT_TRUE(s.box->isReadOnly());
+        EXPECT_EQ(s.box->toolTip(), QString::fromUtf8(s.hint));
+    }
+    EXPECT_FALSE(page->Requete_Demander->isEnabled());
+    EXPECT_EQ(page->Com_Erreur->text(), "(aucune) ");
+    EXPECT_EQ(page->Com_Text->text(), QString::fromUtf8("(indéfini) "));
+    EXPECT_TRUE(page->Com_Text->font().italic());
+    EXPECT_EQ(page->Com_Etat->text(), QString::fromUtf8("Arrêté"));
+}
+
+TEST_F(FenetrePortTest, TheUsersActionsReachTheHandlers) {
+    store("[COM]\r\nPort=" + machine.path("ttyV0") + "\r\nEtat=1\r\n");
+    start();
+    ASSERT_TRUE(idle());
+    enc->clearReceived();
+
+    // A spinner arrow saves only.
+    page->Com_Retard_Position->stepUp();
+    EXPECT_EQ(settings().LireEntier(settings::SendDelay.section(), settings::SendDelay.key(), -1), 50);
+    EXPECT_TRUE(fenetre->FileEnvoi.isEmpty());
+    page->Com_Retard_Position->stepDown();
+
+    // A list choice applies, saves and queries.
+    emit page->Com_Parite->activated(page->Com_Parite->findText("Impaire"));
+    EXPECT_EQ(settings().LireTexte(settings::Parity.section(), settings::Parity.key()), "Impaire");
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(lines(*enc), (QByteArrayList{"PS_TEXT=", "PS_TEXT?", "PS_TEXT"}));
+
+    // Enter in the request box sends it; the answer shows in the answer box as it came.
+    enc->queueRawReply("A & B\r\n");
+    page->Requete->setText("QUI?");
+    ASSERT_TRUE(page->Requete_Demander->isEnabled());
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+    QApplication::sendEvent(page->Requete, &enter);
+    EXPECT_TRUE(waitUntil([&] { return page->Reponse->text() == "A & B"; }));
+
+    // A label shows one ampersand for the doubled one of its caption.
+    enc->queueRawReply("Rock & Roll\r\n");
+    click(page->Com_PS_Label);
+    EXPECT_TRUE(waitUntil([&] { return page->Com_PS->text() == "Rock & Roll"; }));
+
+    // The switch clears the answer box and disables the request button.
+    page->Com_Delai_Desactiver->click();
+    EXPECT_TRUE(engine->Com_Delai_Desactiver);
+    EXPECT_EQ(page->Reponse->text(), "");
+    EXPECT_FALSE(page->Requete_Demander->isEnabled());
+    EXPECT_FALSE(page->Reponse->isEnabled());
+    EXPECT_TRUE(fenetre->ReglagesEnvoi.responseWaitOff);
+    click(page->Com_Delai_Desactiver_Label);
+    EXPECT_FALSE(page->Com_Delai_Desactiver->isChecked());
+
+    // A port error lands in the error label; a click on its caption clears it.
+    reportApplicationError(EComPort(CE_OpenFailed, EACCES));
+    EXPECT_TRUE(page->Com_Erreur->toolTip().contains("dialout"));
+    click(page->Com_Erreur_Label);
+    EXPECT_EQ(page->Com_Erreur->text(), "(aucune) ");
+    EXPECT_EQ(page->Com_Erreur->toolTip(), "");
+}
+
+TEST_F(FenetrePortTest, TheStreamNameIsSavedTrimmedAndNamesTheWindow) {
+    start();
+    fenetre->pageIntitule->Options_NomFlux->setText("  Ma Radio  ");
+    EXPECT_EQ(settings().LireTexte(settings::StreamName.section(), settings::StreamName.key()), "Ma Radio");
+    EXPECT_EQ(fenetre->windowTitle(), "Ma Radio - Ondaline Plugin RDS");
+    fenetre->pageIntitule->Options_NomFlux->setText(" ");
+    EXPECT_EQ(fenetre->windowTitle().toLatin1(), TitreProgramme(true));
+    EXPECT_EQ(fenetre->pageIntitule->Options_NomFlux->maxLength(), 50);
+}
+
+} // namespace

@@ -1,0 +1,31 @@
+#pragma once
+// Private folders for tests that build the real main window in the test process: the application-data
+// folder under a temporary root, no trace file, and the data folder computed the way the program computes
+// it. Declare it after the temporary folder and before the window in a fixture.
+
+#include "app/dossier_donnees.h"
+#include "core/utilities.h"
+#include "support/env_guard.h"
+
+#include <QByteArray>
+
+class FenetreEnv {
+public:
+    explicit FenetreEnv(const QByteArray& root) {
+        env_.set("XDG_CONFIG_HOME", root + "/config");
+        env_.set("ONDALINE_TRACE", std::nullopt);
+        // A hand-off "UNINSTALL" in a test is declined without a box, unless the test asks otherwise.
+        env_.set("ONDALINE_REPONSE_DESINSTALLATION", "non");
+        dossierDonnees_ = CalculerDossierDonnees(DossierDe(CheminExecutable()));
+    }
+    FenetreEnv(const FenetreEnv&) = delete;
+    FenetreEnv& operator=(const FenetreEnv&) = delete;
+
+    // The data folder a window built now takes.
+    const QByteArray& dossierDonnees() const { return dossierDonnees_; }
+    QByteArray settingsPath() const { return CheminReglages(dossierDonnees_, CheminExecutable()); }
+
+private:
+    EnvGuard env_;
+    QByteArray dossierDonnees_;
+};
