@@ -1,5 +1,5 @@
 #pragma once
-// The baseline processes of bench_programme, run by the same executable in a child mode:
+// The baseline processes of bench_program, run by the same executable in a child mode:
 //   bare window: a Qt Widgets program that shows an empty window and, once its event loop runs, writes one
 //                command to the encoder's line; then idles. The floor of any Qt program that talks to a port.
 //   feeder:      a program without Qt that says it is ready with a status query, then waits on inotify for the

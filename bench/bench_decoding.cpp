@@ -41,7 +41,7 @@ void decode(benchmark::State& state) {
     const QByteArray line = encoded(sampleTitle(state.range(0)), int(state.range(1)));
     state.SetLabel(kNames[state.range(1)]);
     for (auto _ : state)
-        benchmark::DoNotOptimize(texte::decodeToWindows1252(line));
+        benchmark::DoNotOptimize(textrules::decodeToWindows1252(line));
     state.SetBytesProcessed(state.iterations() * line.size());
 }
 BENCHMARK(decode)->ArgsProduct({{64, 4096}, {0, 1, 2, 3}});

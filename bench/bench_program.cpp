@@ -8,7 +8,7 @@
 //   burst   --rewrites rewrites of the title file as fast as a host can write: time from the first rewrite to
 //           the last title on the line, commands sent, memory, threads and descriptors before and after;
 //           baseline: a minimal inotify-to-serial feeder process (baselines.h)
-// Usage: bench_programme [--runs N] [--idle-seconds S] [--rewrites N]
+// Usage: bench_program [--runs N] [--idle-seconds S] [--rewrites N]
 
 #include "app/dossier_donnees.h"
 #include "baselines.h"
@@ -79,8 +79,8 @@ struct Bench {
         writeFile(baselineTitles, "START\r\n");
         qputenv("XDG_CONFIG_HOME", folder + "/config");
         const QByteArray program = ONDALINE_PROGRAM;
-        const QByteArray settings = CheminReglages(CalculerDossierDonnees(DossierDe(program)), program);
-        QDir().mkpath(QFile::decodeName(DossierDe(settings)));
+        const QByteArray settings = SettingsPath(ComputeDataFolder(FolderOf(program)), program);
+        QDir().mkpath(QFile::decodeName(FolderOf(settings)));
         writeFile(settings,
                   "[Titrage]\r\nSource=" + titles + "\r\n[COM]\r\nPort=" + folder + "/dev/ttyV0\r\nEtat=1\r\n");
         env.insert("XDG_CONFIG_HOME", dir.filePath("config"));

@@ -82,9 +82,9 @@ int main(int argc, char** argv) {
     const QByteArray titleFile = root + "/titres/Ondaline.txt";
     qputenv("XDG_CONFIG_HOME", root + "/config");
     const QByteArray program = ONDALINE_PROGRAM;
-    const QByteArray data = CalculerDossierDonnees(DossierDe(program));
+    const QByteArray data = ComputeDataFolder(FolderOf(program));
     QDir().mkpath(QFile::decodeName(data));
-    writeFile(CheminReglages(data, program),
+    writeFile(SettingsPath(data, program),
               "[Titrage]\r\nSource=" + titleFile + "\r\n[COM]\r\nPort=" + link + "\r\nEtat=1\r\nD\xE9lai=50\r\n");
     writeFile(titleFile, "Soak 0\r\n");
 

@@ -84,18 +84,18 @@ QByteArray titleNumber(int n) {
 std::vector<double> measureProgram(const QByteArray& folder) {
     EncoderSimulator sim;
     if (!sim.start()) std::abort();
-    FichierIni reglages(folder + "/settings.ini");
+    IniFile settings(folder + "/settings.ini");
     TComPort port;
     port.SetPort(sim.slavePath());
     ProgramState state;
-    const SendSettings envoi{0, 50, true};
-    SendQueue queue(port, state, envoi);
-    TTitrage titrage(port, queue, envoi, reglages, state);
+    const SendSettings sendSettings{0, 50, true};
+    SendQueue queue(port, state, sendSettings);
+    PageTitrageState titling(port, queue, sendSettings, settings, state);
     const QByteArray path = folder + "/Ondaline.txt";
     writeTitle(path, "START");
     port.Open();
-    titrage.SelectionnerSource(titrage.AjouterSource(path));
-    titrage.ActualiserTitrage();
+    titling.SelectSource(titling.AddSource(path));
+    titling.ActualiserTitrage();
     runEvents([&] { return queue.isEmpty(); });
 
     std::vector<double> latencies;

@@ -4,46 +4,45 @@
 #include "app/dossier_donnees.h"
 #include "app/programentry.h"
 #include "app/widgets/application.h"
-#include "app/widgets/uninstall_question.h"
 #include "app/widgets/todlpluginrds.h"
+#include "app/widgets/uninstall_question.h"
 #include "core/apperror.h"
-#include "core/utilities.h"
 #include "core/programstate.h"
 #include "core/trace.h"
+#include "core/utilities.h"
 #include "platform/endsignals.h"
 #include "platform/runtime_folder.h"
 
 int main(int argc, char** argv) {
-    const QByteArray executable = CheminExecutable();
-    const QByteArray premierArgument = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+    const QByteArray executable = ExecutablePath();
+    const QByteArray firstArgument = argc > 1 ? QByteArray(argv[1]) : QByteArray();
 
     // Kept for the whole run: it holds the instance lock.
-    Entree entree(executable, premierArgument, platform::userRuntimeFolder());
-    const Entree::Issue issue = entree.Executer();
-    if (issue == Entree::Issue::Transmise) return 0;
+    ProgramEntry entry(executable, firstArgument, platform::userRuntimeFolder());
+    const ProgramEntry::Issue issue = entry.Run();
+    if (issue == ProgramEntry::Issue::HandedOver) return 0;
 
     Application application(argc, argv);
-    if (issue == Entree::Issue::DesinstallerSansFenetre) {
+    if (issue == ProgramEntry::Issue::UninstallWithoutWindow) {
         // No window: the program entry owns the state of this run.
         ProgramState state;
-        state.DossierDonnees = CalculerDossierDonnees(DossierDe(executable));
+        state.DossierDonnees = ComputeDataFolder(FolderOf(executable));
         Desinstaller(nullptr, state, {});
         return 0;
     }
     // From here on SIGTERM, SIGHUP and SIGINT wait in the event loop for the window.
-    EndSignals signauxFin;
-    ChargerPolicesTahoma();
-    TODLPluginRDS fenetre(premierArgument);
+    EndSignals endSignals;
+    LoadTahomaFonts();
+    TODLPluginRDS window(firstArgument);
     // Asked to end from outside: the same path as the end of the desktop session.
-    QObject::connect(&signauxFin, &EndSignals::received, &fenetre, [&fenetre](int) {
+    QObject::connect(&endSignals, &EndSignals::received, &window, [&window](int) {
         Tracer("end signal");
-        guarded([&] { fenetre.WMQueryEndSession(); });
+        guarded([&] { window.WMQueryEndSession(); });
     });
-    fenetre.FormCreate();
-    const auto pointAccueil = entree.PrendrePointAccueil();
-    if (pointAccueil)
-        pointAccueil->setHandler(
-            [&fenetre](const QByteArray& texte) { guarded([&] { fenetre.DefaultHandler(texte); }); });
+    window.FormCreate();
+    const auto endpoint = entry.TakeEndpoint();
+    if (endpoint)
+        endpoint->setHandler([&window](const QByteArray& text) { guarded([&] { window.DefaultHandler(text); }); });
     application.exec();
     return 0;
 }

@@ -3,35 +3,36 @@
 #include "core/apperror.h"
 #include "core/inifile.h"
 #include "core/settings_table.h"
+#include "titling/pageactionstate.h"
 #include "titling/pageamorcagestate.h"
 #include "titling/pageannoncestate.h"
-#include "titling/pageactionstate.h"
 
-EnregistrementDiffere::EnregistrementDiffere(FichierIni& reglages, const TAmorcage& amorcage,
-                                             const TEvenement& evenement, const TAnnonce& annonce, QObject* parent)
-    : QObject(parent), reglages_(reglages), amorcage_(amorcage), evenement_(evenement), annonce_(annonce) {
-    HorlogeEnregistrement.setInterval(DelaiMs);
+DeferredCommandSave::DeferredCommandSave(IniFile& settings, const PageAmorcageState& batch,
+                                         const PageActionState& event, const PageAnnonceState& announcement,
+                                         QObject* parent)
+    : QObject(parent), settings_(settings), batch_(batch), event_(event), announcement_(announcement) {
+    HorlogeEnregistrement.setInterval(DelayMs);
     HorlogeEnregistrement.setSingleShot(true);
     connect(&HorlogeEnregistrement, &QTimer::timeout, this,
             [this] { guarded([this] { HorlogeEnregistrementTimer(); }); });
 }
 
-void EnregistrementDiffere::Commandes_MemoChange() {
+void DeferredCommandSave::Commandes_MemoChange() {
     if (ChargementEnCours()) return;
     HorlogeEnregistrement.start();
 }
 
-void EnregistrementDiffere::HorlogeEnregistrementTimer() {
+void DeferredCommandSave::HorlogeEnregistrementTimer() {
     HorlogeEnregistrement.stop();
-    if (reglages_.Sealed()) return; // an uninstall is under way: nothing to save
-    settings::write(reglages_, settings::BatchCommands, amorcage_.Commandes_Memo);
-    settings::write(reglages_, settings::OpeningCommands, evenement_.Evenement_Ouverture);
-    settings::write(reglages_, settings::ClosingCommands, evenement_.Evenement_Fermeture);
-    settings::write(reglages_, settings::AnnouncementStart, annonce_.AnnonceOuverture);
-    settings::write(reglages_, settings::AnnouncementStop, annonce_.AnnonceFermeture);
-    emit enregistre();
+    if (settings_.Sealed()) return; // an uninstall is under way: nothing to save
+    settings::write(settings_, settings::BatchCommands, batch_.Commandes_Memo);
+    settings::write(settings_, settings::OpeningCommands, event_.Evenement_Ouverture);
+    settings::write(settings_, settings::ClosingCommands, event_.Evenement_Fermeture);
+    settings::write(settings_, settings::AnnouncementStart, announcement_.AnnonceOuverture);
+    settings::write(settings_, settings::AnnouncementStop, announcement_.AnnonceFermeture);
+    emit saved();
 }
 
-void EnregistrementDiffere::Vider() {
+void DeferredCommandSave::Flush() {
     if (HorlogeEnregistrement.isActive()) HorlogeEnregistrementTimer();
 }

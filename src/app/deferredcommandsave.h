@@ -12,20 +12,20 @@
 
 #include <functional>
 
-class FichierIni;
-class TAmorcage;
-class TAnnonce;
-class TEvenement;
+class IniFile;
+class PageAmorcageState;
+class PageAnnonceState;
+class PageActionState;
 
-class EnregistrementDiffere : public QObject, public DeferredSave {
+class DeferredCommandSave : public QObject, public DeferredSave {
     Q_OBJECT
 
 public:
-    static constexpr int DelaiMs = 5000;
+    static constexpr int DelayMs = 5000;
 
     // Everything given must outlive the save.
-    EnregistrementDiffere(FichierIni& reglages, const TAmorcage& amorcage, const TEvenement& evenement,
-                          const TAnnonce& annonce, QObject* parent = nullptr);
+    DeferredCommandSave(IniFile& settings, const PageAmorcageState& batch, const PageActionState& event,
+                        const PageAnnonceState& announcement, QObject* parent = nullptr);
 
     // Whether the stored settings are being applied (edits made then are not saved by themselves).
     std::function<bool()> ChargementEnCours = [] { return false; };
@@ -37,19 +37,19 @@ public:
     // it writes nothing (the settings file may be gone already and must not come back).
     void HorlogeEnregistrementTimer();
     // The close's flush: the save now when one is pending, nothing otherwise.
-    void Vider();
+    void Flush();
     // The window's end: a pending save is dropped.
-    void Arreter() { HorlogeEnregistrement.stop(); }
+    void Stop() { HorlogeEnregistrement.stop(); }
 
     QTimer HorlogeEnregistrement;
 
 signals:
     // A save has been written.
-    void enregistre();
+    void saved();
 
 private:
-    FichierIni& reglages_;
-    const TAmorcage& amorcage_;
-    const TEvenement& evenement_;
-    const TAnnonce& annonce_;
+    IniFile& settings_;
+    const PageAmorcageState& batch_;
+    const PageActionState& event_;
+    const PageAnnonceState& announcement_;
 };

@@ -1,50 +1,50 @@
 #include "app/dossier_donnees.h"
 
 #include "core/crc32.h"
-#include "core/utilities.h"
 #include "core/text.h"
+#include "core/utilities.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 namespace {
 
-QByteArray nomFichier(const QByteArray& chemin) {
-    return chemin.mid(chemin.lastIndexOf('/') + 1);
+QByteArray fileName(const QByteArray& path) {
+    return path.mid(path.lastIndexOf('/') + 1);
 }
 
 // Position of the dot that starts the last extension of a file name, or -1.
-qsizetype debutExtension(const QByteArray& nom) {
-    return nom.lastIndexOf('.');
+qsizetype extensionStart(const QByteArray& name) {
+    return name.lastIndexOf('.');
 }
 
 } // namespace
 
-QByteArray DossierDe(const QByteArray& chemin) {
-    return chemin.left(chemin.lastIndexOf('/') + 1);
+QByteArray FolderOf(const QByteArray& path) {
+    return path.left(path.lastIndexOf('/') + 1);
 }
 
-QByteArray NomSansExtension(const QByteArray& chemin) {
-    const QByteArray nom = nomFichier(chemin);
-    const qsizetype point = debutExtension(nom);
-    return point < 0 ? nom : nom.left(point);
+QByteArray NameWithoutExtension(const QByteArray& path) {
+    const QByteArray name = fileName(path);
+    const qsizetype point = extensionStart(name);
+    return point < 0 ? name : name.left(point);
 }
 
-QByteArray CodeInstallation(const QByteArray& dossierExecutable) {
-    const QByteArray cle = texte::toUpperAscii(texte::trimmed(CheminLong(dossierExecutable)));
-    return CRC32Hexa(CRC32Chaine(cle));
+QByteArray InstallationCode(const QByteArray& executableFolder) {
+    const QByteArray key = textrules::toUpperAscii(textrules::trimmed(CheminLong(executableFolder)));
+    return CRC32Hexa(CRC32Chaine(key));
 }
 
-QByteArray CalculerDossierDonnees(const QByteArray& dossierExecutable) {
-    return DossierSpecial(26) + "Ondaline Plugin RDS/" + CodeInstallation(dossierExecutable) + '/';
+QByteArray ComputeDataFolder(const QByteArray& executableFolder) {
+    return DossierSpecial(FolderApplicationData) + "Ondaline Plugin RDS/" + InstallationCode(executableFolder) + '/';
 }
 
-QByteArray PreparerDossierDonnees(const QByteArray& dossier, const QByteArray& dossierExecutable) {
-    const QString chemin = QFile::decodeName(dossier);
-    QDir().mkpath(chemin);
-    return QFileInfo(chemin).isDir() ? dossier : dossierExecutable;
+QByteArray PrepareDataFolder(const QByteArray& folder, const QByteArray& executableFolder) {
+    const QString path = QFile::decodeName(folder);
+    QDir().mkpath(path);
+    return QFileInfo(path).isDir() ? folder : executableFolder;
 }
 
-QByteArray CheminReglages(const QByteArray& dossier, const QByteArray& executable) {
-    return dossier + NomSansExtension(executable) + ".ini";
+QByteArray SettingsPath(const QByteArray& folder, const QByteArray& executable) {
+    return folder + NameWithoutExtension(executable) + ".ini";
 }

@@ -5,22 +5,22 @@
 #include <QByteArray>
 
 // The folder of a file path, with its trailing "/".
-QByteArray DossierDe(const QByteArray& chemin);
+QByteArray FolderOf(const QByteArray& path);
 
 // A file name without its folder and without its last extension ("/a/Abc.exe" gives "Abc").
-QByteArray NomSansExtension(const QByteArray& chemin);
+QByteArray NameWithoutExtension(const QByteArray& path);
 
 // Eight hexadecimal digits naming an installation: CRC-32 of the long form of its folder, trimmed and
 // upper-cased (ASCII). "00000000" when the folder has no long form (it does not exist).
-QByteArray CodeInstallation(const QByteArray& dossierExecutable);
+QByteArray InstallationCode(const QByteArray& executableFolder);
 
 // The user's application-data folder + "Ondaline Plugin RDS/" + installation code + "/".
-QByteArray CalculerDossierDonnees(const QByteArray& dossierExecutable);
+QByteArray ComputeDataFolder(const QByteArray& executableFolder);
 
-// Creates dossier with its parents, ignoring every error; returns it when it exists afterwards, else the
+// Creates folder with its parents, ignoring every error; returns it when it exists afterwards, else the
 // executable's folder.
-QByteArray PreparerDossierDonnees(const QByteArray& dossier, const QByteArray& dossierExecutable);
+QByteArray PrepareDataFolder(const QByteArray& folder, const QByteArray& executableFolder);
 
-// The settings file: dossier + the executable's file name with its extension replaced by ".ini" (appended
+// The settings file: folder + the executable's file name with its extension replaced by ".ini" (appended
 // when it has none).
-QByteArray CheminReglages(const QByteArray& dossier, const QByteArray& executable);
+QByteArray SettingsPath(const QByteArray& folder, const QByteArray& executable);

@@ -7,50 +7,50 @@
 
 namespace {
 
-int limiter(int valeur, int ecran, int minimum, int maximum) {
-    return std::clamp(std::min(valeur, ecran), minimum, std::max(minimum, maximum));
+int limit(int value, int screenSize, int minimum, int maximum) {
+    return std::clamp(std::min(value, screenSize), minimum, std::max(minimum, maximum));
 }
 
 } // namespace
 
-QRect RestaurerGeometrie(const FichierIni& fichier, QSize ecran, QSize actuelle, const LimitesTaille& limites) {
-    const int largeur = limiter(settings::read(fichier, settings::WindowWidth, actuelle.width()), ecran.width(),
-                                limites.minimum.width(), limites.maximum.width());
-    const int hauteur = limiter(settings::read(fichier, settings::WindowHeight, actuelle.height()), ecran.height(),
-                                limites.minimum.height(), limites.maximum.height());
-    const int gauche = settings::read(fichier, settings::WindowLeft, (ecran.width() - largeur) / 2);
-    const int haut = settings::read(fichier, settings::WindowTop, (ecran.height() - hauteur) / 2);
-    return QRect(gauche, haut, largeur, hauteur);
+QRect RestoreGeometry(const IniFile& file, QSize screenSize, QSize current, const SizeLimits& limits) {
+    const int width = limit(settings::read(file, settings::WindowWidth, current.width()), screenSize.width(),
+                            limits.minimum.width(), limits.maximum.width());
+    const int height = limit(settings::read(file, settings::WindowHeight, current.height()), screenSize.height(),
+                             limits.minimum.height(), limits.maximum.height());
+    const int left = settings::read(file, settings::WindowLeft, (screenSize.width() - width) / 2);
+    const int top = settings::read(file, settings::WindowTop, (screenSize.height() - height) / 2);
+    return QRect(left, top, width, height);
 }
 
-int RestaurerOnglet(const FichierIni& fichier, const QList<bool>& ongletVisible) {
-    return PageVisibleSuivante(ongletVisible, settings::read(fichier, settings::OuterPage));
+int RestoreTab(const IniFile& file, const QList<bool>& tabVisible) {
+    return PageVisibleSuivante(tabVisible, settings::read(file, settings::OuterPage));
 }
 
-int RestaurerOngletRDS(const FichierIni& fichier, const QList<bool>& ongletVisible) {
-    return PageVisibleSuivante(ongletVisible, settings::read(fichier, settings::InnerPage));
+int RestoreRdsTab(const IniFile& file, const QList<bool>& tabVisible) {
+    return PageVisibleSuivante(tabVisible, settings::read(file, settings::InnerPage));
 }
 
-void ReglagesGeneraux::WMWindowPosChanged(const QRect& geometrie) {
+void GeneralSettings::WMWindowPosChanged(const QRect& geometry) {
     if (state_.DemarrageEnCours) return;
-    settings::write(fichier_, {{settings::WindowWidth, geometrie.width()},
-                               {settings::WindowHeight, geometrie.height()},
-                               {settings::WindowTop, geometrie.top()},
-                               {settings::WindowLeft, geometrie.left()}});
+    settings::write(file_, {{settings::WindowWidth, geometry.width()},
+                            {settings::WindowHeight, geometry.height()},
+                            {settings::WindowTop, geometry.top()},
+                            {settings::WindowLeft, geometry.left()}});
 }
 
-void ReglagesGeneraux::ClasseurRDSChange(int onglet, int ongletRDS) {
-    EcrireOnglets(onglet, ongletRDS);
+void GeneralSettings::ClasseurRDSChange(int tab, int rdsTab) {
+    WriteTabs(tab, rdsTab);
 }
 
-void ReglagesGeneraux::FormClose(int onglet, int ongletRDS) noexcept {
+void GeneralSettings::FormClose(int tab, int rdsTab) noexcept {
     try {
-        ClasseurRDSChange(onglet, ongletRDS);
+        ClasseurRDSChange(tab, rdsTab);
     } catch (...) {
         // Closing must not be held up by a settings file that cannot be written.
     }
 }
 
-void ReglagesGeneraux::EcrireOnglets(int onglet, int ongletRDS) {
-    settings::write(fichier_, {{settings::OuterPage, onglet}, {settings::InnerPage, ongletRDS}});
+void GeneralSettings::WriteTabs(int tab, int rdsTab) {
+    settings::write(file_, {{settings::OuterPage, tab}, {settings::InnerPage, rdsTab}});
 }

@@ -10,7 +10,7 @@
 #include <QSize>
 
 // Size limits of the window, as the window itself enforces them.
-struct LimitesTaille {
+struct SizeLimits {
     QSize minimum;
     QSize maximum;
 };
@@ -18,29 +18,29 @@ struct LimitesTaille {
 // Geometry to apply at start. Width and height are read (default: the current size), limited to the screen,
 // then to the window's limits; left and top are read as they are, defaulting to the centre of the screen
 // computed with the size just obtained.
-QRect RestaurerGeometrie(const FichierIni& fichier, QSize ecran, QSize actuelle, const LimitesTaille& limites);
+QRect RestoreGeometry(const IniFile& file, QSize screenSize, QSize current, const SizeLimits& limits);
 
 // The stored page of each page control ("Onglet", "Onglet RDS", default 0), led to a page with a visible tab.
-int RestaurerOnglet(const FichierIni& fichier, const QList<bool>& ongletVisible);
-int RestaurerOngletRDS(const FichierIni& fichier, const QList<bool>& ongletVisible);
+int RestoreTab(const IniFile& file, const QList<bool>& tabVisible);
+int RestoreRdsTab(const IniFile& file, const QList<bool>& tabVisible);
 
 // The writers of the section with their conditions. Write failures raise EIniWrite unless stated.
-class ReglagesGeneraux {
+class GeneralSettings {
 public:
-    // Nothing is written once fichier is sealed (an uninstall is under way).
-    ReglagesGeneraux(FichierIni& fichier, const ProgramState& state) : fichier_(fichier), state_(state) {}
+    // Nothing is written once file is sealed (an uninstall is under way).
+    GeneralSettings(IniFile& file, const ProgramState& state) : file_(file), state_(state) {}
 
-    // Window moved, resized, shown or hidden: Largeur, Hauteur, Haut, Gauche, in that order. Nothing while the
+    // Window moved, resized, shown or hidden: WidthOf, Hauteur, Haut, Gauche, in that order. Nothing while the
     // start sequence runs.
-    void WMWindowPosChanged(const QRect& geometrie);
+    void WMWindowPosChanged(const QRect& geometry);
     // The user chose a page: Onglet, Onglet RDS.
-    void ClasseurRDSChange(int onglet, int ongletRDS);
+    void ClasseurRDSChange(int tab, int rdsTab);
     // Every close attempt: the pages as above; a failure is ignored, the close goes on.
-    void FormClose(int onglet, int ongletRDS) noexcept;
+    void FormClose(int tab, int rdsTab) noexcept;
 
 private:
-    void EcrireOnglets(int onglet, int ongletRDS);
+    void WriteTabs(int tab, int rdsTab);
 
-    FichierIni& fichier_;
+    IniFile& file_;
     const ProgramState& state_;
 };

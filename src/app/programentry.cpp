@@ -8,51 +8,49 @@ namespace {
 
 // A start racing with another lets it finish its setup (it holds the gate meanwhile); a holder that never
 // lets go is ignored after this long.
-constexpr int attentePorteMs = 5000;
+constexpr int lockWaitMs = 5000;
 
 } // namespace
 
-Entree::Entree(QByteArray executable, QByteArray premierArgument, QByteArray dossierExecution)
-    : executable_(std::move(executable)), premierArgument_(std::move(premierArgument)),
-      dossierExecution_(std::move(dossierExecution)) {}
+ProgramEntry::ProgramEntry(QByteArray executable, QByteArray firstArgument, QByteArray runtimeFolder)
+    : executable_(std::move(executable)), firstArgument_(std::move(firstArgument)),
+      runtimeFolder_(std::move(runtimeFolder)) {}
 
-bool Entree::PremierArgumentEst(const char* option) const {
-    return texte::equalNoCase(premierArgument_, option);
+bool ProgramEntry::FirstArgumentIs(const char* option) const {
+    return textrules::equalNoCase(firstArgument_, option);
 }
 
-QByteArray Entree::TexteTransmis() const {
-    return PremierArgumentEst("/u") ? "UNINSTALL" : "OK";
+QByteArray ProgramEntry::HandOffText() const {
+    return FirstArgumentIs("/u") ? "UNINSTALL" : "OK";
 }
 
-QByteArray Entree::DossierPointsAccueil() const {
-    return dossierExecution_ + '/' + NomSansExtension(executable_) + ".instances";
+QByteArray ProgramEntry::EndpointFolder() const {
+    return runtimeFolder_ + '/' + NameWithoutExtension(executable_) + ".instances";
 }
 
-bool Entree::DejaLance() {
-    if (dossierExecution_.isEmpty()) return false;
-    verrou_ =
-        std::make_unique<platform::InstanceLock>(dossierExecution_, NomSansExtension(executable_), attentePorteMs);
-    return verrou_->heldElsewhere();
+bool ProgramEntry::DejaLance() {
+    if (runtimeFolder_.isEmpty()) return false;
+    lock_ = std::make_unique<platform::InstanceLock>(runtimeFolder_, NameWithoutExtension(executable_), lockWaitMs);
+    return lock_->heldElsewhere();
 }
 
-std::unique_ptr<platform::HandoffSender> Entree::ChercherInstance() {
-    return platform::findInstance(DossierPointsAccueil(), executable_);
+std::unique_ptr<platform::HandoffSender> ProgramEntry::ChercherInstance() {
+    return platform::findInstance(EndpointFolder(), executable_);
 }
 
-Entree::Issue Entree::Executer() {
+ProgramEntry::Issue ProgramEntry::Run() {
     if (DejaLance()) {
         if (auto instance = ChercherInstance()) {
-            verrou_->releaseGate();
-            Tracer("handoff sent " + TexteTransmis());
-            instance->send(TexteTransmis());
-            return Issue::Transmise;
+            lock_->releaseGate();
+            Tracer("handoff sent " + HandOffText());
+            instance->send(HandOffText());
+            return Issue::HandedOver;
         }
     }
-    if (PremierArgumentEst("/u")) return Issue::DesinstallerSansFenetre;
-    if (!dossierExecution_.isEmpty())
-        pointAccueil_ = platform::HandoffEndpoint::create(DossierPointsAccueil(), executable_);
+    if (FirstArgumentIs("/u")) return Issue::UninstallWithoutWindow;
+    if (!runtimeFolder_.isEmpty()) endpoint_ = platform::HandoffEndpoint::create(EndpointFolder(), executable_);
     // Only now may a racing start look for this instance: its endpoint is listening.
-    if (verrou_) verrou_->releaseGate();
+    if (lock_) lock_->releaseGate();
     Tracer("instance");
-    return Issue::Fenetre;
+    return Issue::MainWindow;
 }

@@ -10,35 +10,35 @@
 
 #include <memory>
 
-class Entree {
+class ProgramEntry {
 public:
     enum class Issue {
-        Transmise,               // handed to the running instance: end now, without a window
-        DesinstallerSansFenetre, // "/u" with no running instance
-        Fenetre,                 // become the running instance: create the main window
+        HandedOver,             // handed to the running instance: end now, without a window
+        UninstallWithoutWindow, // "/u" with no running instance
+        MainWindow,             // become the running instance: create the main window
     };
 
-    // executable: full path of this process's executable; premierArgument: the first command-line argument
-    // as given (empty when none); dossierExecution: the user's runtime folder (empty: no lock, no hand-off).
-    Entree(QByteArray executable, QByteArray premierArgument, QByteArray dossierExecution);
+    // executable: full path of this process's executable; firstArgument: the first command-line argument
+    // as given (empty when none); runtimeFolder: the user's runtime folder (empty: no lock, no hand-off).
+    ProgramEntry(QByteArray executable, QByteArray firstArgument, QByteArray runtimeFolder);
 
-    Issue Executer();
+    Issue Run();
 
     // The running instance's hand-off endpoint (null when it could not be made, or on the other issues).
-    std::unique_ptr<platform::HandoffEndpoint> PrendrePointAccueil() { return std::move(pointAccueil_); }
+    std::unique_ptr<platform::HandoffEndpoint> TakeEndpoint() { return std::move(endpoint_); }
 
     // "OK", or "UNINSTALL" when the first argument is "/u" in any case.
-    QByteArray TexteTransmis() const;
+    QByteArray HandOffText() const;
 
 private:
     bool DejaLance();
     std::unique_ptr<platform::HandoffSender> ChercherInstance();
-    bool PremierArgumentEst(const char* option) const;
-    QByteArray DossierPointsAccueil() const;
+    bool FirstArgumentIs(const char* option) const;
+    QByteArray EndpointFolder() const;
 
     QByteArray executable_;
-    QByteArray premierArgument_;
-    QByteArray dossierExecution_;
-    std::unique_ptr<platform::InstanceLock> verrou_;
-    std::unique_ptr<platform::HandoffEndpoint> pointAccueil_;
+    QByteArray firstArgument_;
+    QByteArray runtimeFolder_;
+    std::unique_ptr<platform::InstanceLock> lock_;
+    std::unique_ptr<platform::HandoffEndpoint> endpoint_;
 };

@@ -10,45 +10,45 @@
 
 namespace {
 
-void installerIcone(const Installation& installation) {
-    const QByteArray icone = IconeProgramme();
-    if (platform::makeFolders(installation.dossierProgrammes) && !icone.isEmpty())
-        platform::replaceFile(installation.icone, icone);
+void installIcon(const Installation& installation) {
+    const QByteArray icon = ProgramIcon();
+    if (platform::makeFolders(installation.programsFolder) && !icon.isEmpty())
+        platform::replaceFile(installation.icon, icon);
 }
 
 // The file name without ".desktop": CreerRaccourci adds it back.
-QByteArray sansExtension(const QByteArray& lanceur) {
-    return lanceur.left(lanceur.lastIndexOf('.'));
+QByteArray withoutExtension(const QByteArray& launcher) {
+    return launcher.left(launcher.lastIndexOf('.'));
 }
 
-void creerLanceurs(const Installation& installation) {
+void createLaunchers(const Installation& installation) {
     const QByteArray description = TitreProgramme(true);
-    if (CreerRaccourci(installation.executable, sansExtension(installation.raccourciBureau), description, {},
-                       installation.icone))
-        platform::markLauncherTrusted(installation.raccourciBureau);
+    if (CreerRaccourci(installation.executable, withoutExtension(installation.desktopLauncher), description, {},
+                       installation.icon))
+        platform::markLauncherTrusted(installation.desktopLauncher);
     // The applications folder belongs to the user's menu and may simply not exist yet; the desktop folder is
     // not made when missing.
-    const QByteArray menu = installation.raccourciMenu.left(installation.raccourciMenu.lastIndexOf('/') + 1);
+    const QByteArray menu = installation.menuLauncher.left(installation.menuLauncher.lastIndexOf('/') + 1);
     if (platform::makeFolders(menu))
-        CreerRaccourci(installation.executable, sansExtension(installation.raccourciMenu), description, {},
-                       installation.icone);
+        CreerRaccourci(installation.executable, withoutExtension(installation.menuLauncher), description, {},
+                       installation.icon);
 }
 
-void ecrireFiche(const Installation& installation) {
-    if (!platform::makeFolders(installation.dossierFiches)) return;
-    platform::replaceFile(installation.fiche,
-                          platform::keyFileText(NomFiche(installation.code), ValeursFiche(installation)));
+void writeRecord(const Installation& installation) {
+    if (!platform::makeFolders(installation.recordsFolder)) return;
+    platform::replaceFile(installation.record,
+                          platform::keyFileText(RecordName(installation.code), RecordValues(installation)));
 }
 
 } // namespace
 
-QByteArray IconeProgramme() {
-    QFile fichier(":/ondaline-plugin-rds.svg");
-    return fichier.open(QIODevice::ReadOnly) ? fichier.readAll() : QByteArray();
+QByteArray ProgramIcon() {
+    QFile file(":/ondaline-plugin-rds.svg");
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void EnregistrerInstallation(const Installation& installation) {
-    installerIcone(installation);
-    creerLanceurs(installation);
-    ecrireFiche(installation);
+void RegisterInstallation(const Installation& installation) {
+    installIcon(installation);
+    createLaunchers(installation);
+    writeRecord(installation);
 }

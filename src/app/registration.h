@@ -8,7 +8,7 @@
 
 struct Installation;
 
-void EnregistrerInstallation(const Installation& installation);
+void RegisterInstallation(const Installation& installation);
 
 // The program's icon (SVG), as installed for the launchers.
-QByteArray IconeProgramme();
+QByteArray ProgramIcon();

@@ -2,40 +2,40 @@
 
 #include "core/apperror.h"
 
-void SequenceDemarrage::Ajouter(QByteArray nom, std::function<void()> etape) {
-    etapes_.append({std::move(nom), std::move(etape)});
+void StartSequence::Add(QByteArray name, std::function<void()> step) {
+    steps_.append({std::move(name), std::move(step)});
 }
 
-bool SequenceDemarrage::Remplacer(const QByteArray& nom, std::function<void()> etape) {
-    for (Etape& existante : etapes_) {
-        if (existante.nom == nom) {
-            existante.corps = std::move(etape);
+bool StartSequence::Replace(const QByteArray& name, std::function<void()> step) {
+    for (Step& existing : steps_) {
+        if (existing.name == name) {
+            existing.body = std::move(step);
             return true;
         }
     }
     return false;
 }
 
-bool SequenceDemarrage::Executer() {
-    arretee_.clear();
-    for (const Etape& etape : etapes_) {
-        bool echec = false;
+bool StartSequence::Run() {
+    stoppedAt_.clear();
+    for (const Step& step : steps_) {
+        bool failure = false;
         guarded([&] {
-            echec = true;
-            etape.corps();
-            echec = false;
+            failure = true;
+            step.body();
+            failure = false;
         });
-        if (echec) {
-            arretee_ = etape.nom;
+        if (failure) {
+            stoppedAt_ = step.name;
             return false;
         }
     }
     return true;
 }
 
-void SansErreur(const std::function<void()>& corps) noexcept {
+void IgnoringErrors(const std::function<void()>& body) noexcept {
     try {
-        corps();
+        body();
     } catch (...) {
         // Ignored on purpose: the caller's step carries on whatever happened.
     }

@@ -6,27 +6,27 @@
 
 #include <functional>
 
-class SequenceDemarrage {
+class StartSequence {
 public:
-    void Ajouter(QByteArray nom, std::function<void()> etape);
-    // Puts another body in the step called nom, keeping its place; false when there is no such step.
-    bool Remplacer(const QByteArray& nom, std::function<void()> etape);
+    void Add(QByteArray name, std::function<void()> step);
+    // Puts another body in the step called name, keeping its place; false when there is no such step.
+    bool Replace(const QByteArray& name, std::function<void()> step);
 
     // Runs the steps in order. A step that raises ends the sequence there: its error goes to the
     // application-wide handler and the remaining steps do not run. Returns true when every step ran.
-    bool Executer();
+    bool Run();
 
     // Name of the step that stopped the sequence; empty when none did.
-    const QByteArray& EtapeArretee() const { return arretee_; }
+    const QByteArray& StoppedStep() const { return stoppedAt_; }
 
 private:
-    struct Etape {
-        QByteArray nom;
-        std::function<void()> corps;
+    struct Step {
+        QByteArray name;
+        std::function<void()> body;
     };
-    QList<Etape> etapes_;
-    QByteArray arretee_;
+    QList<Step> steps_;
+    QByteArray stoppedAt_;
 };
 
 // Runs a step whose errors are ignored by design (data folder, installation registration).
-void SansErreur(const std::function<void()>& corps) noexcept;
+void IgnoringErrors(const std::function<void()>& body) noexcept;

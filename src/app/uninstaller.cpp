@@ -7,53 +7,53 @@
 namespace {
 
 // The exchange journal kept beside the settings file, and its rotated copies.
-const QByteArray journaux[] = {"journal.txt", "journal.txt.1", "journal.txt.2", "journal.txt.3"};
+const QByteArray journals[] = {"journal.txt", "journal.txt.1", "journal.txt.2", "journal.txt.3"};
 
-QByteArray parent(QByteArray dossier) {
-    if (dossier.endsWith('/')) dossier.chop(1);
-    return dossier.left(dossier.lastIndexOf('/') + 1);
+QByteArray parent(QByteArray folder) {
+    if (folder.endsWith('/')) folder.chop(1);
+    return folder.left(folder.lastIndexOf('/') + 1);
 }
 
 } // namespace
 
-bool Desinstalleur::Desinstaller() {
+bool Uninstaller::Desinstaller() {
     Tracer("uninstall asked");
-    if (!Confirmer || !Confirmer(Question, installation_.dossier)) {
+    if (!Confirm || !Confirm(Question, installation_.folder)) {
         Tracer("uninstall declined");
         return false;
     }
     state_.ConfirmUninstall();
     Tracer("uninstall confirmed");
-    SupprimerLanceurs();
-    SupprimerDonnees();
-    SupprimerFiche();
-    Tracer(SupprimerProgramme && SupprimerProgramme() ? "self-removal started" : "self-removal not started");
-    if (Terminer) Terminer();
+    RemoveLaunchers();
+    RemoveData();
+    RemoveRecord();
+    Tracer(RemoveProgram && RemoveProgram() ? "self-removal started" : "self-removal not started");
+    if (EndProcess) EndProcess();
     return true;
 }
 
 // A launcher of another copy of the program (the same file name) is left to that copy.
-void Desinstalleur::SupprimerLanceurs() {
-    for (const QByteArray& lanceur : {installation_.raccourciBureau, installation_.raccourciMenu})
-        if (LanceurDe(lanceur, installation_)) platform::removeFile(lanceur);
+void Uninstaller::RemoveLaunchers() {
+    for (const QByteArray& launcher : {installation_.desktopLauncher, installation_.menuLauncher})
+        if (IsLauncherOf(launcher, installation_)) platform::removeFile(launcher);
 }
 
-void Desinstalleur::SupprimerDonnees() {
-    const QByteArray& dossier = installation_.dossierDonnees;
-    if (platform::isDirectory(dossier)) {
-        platform::removeFile(installation_.reglages);
-        for (const QByteArray& journal : journaux)
-            platform::removeFile(dossier + journal);
-        platform::removeEmptyFolder(dossier);
+void Uninstaller::RemoveData() {
+    const QByteArray& folder = installation_.dossierDonnees;
+    if (platform::isDirectory(folder)) {
+        platform::removeFile(installation_.settings);
+        for (const QByteArray& journal : journals)
+            platform::removeFile(folder + journal);
+        platform::removeEmptyFolder(folder);
     }
-    platform::removeEmptyFolder(parent(dossier));
+    platform::removeEmptyFolder(parent(folder));
 }
 
 // The icon and the folders are shared by every installation: they go with the last record.
-void Desinstalleur::SupprimerFiche() {
-    if (!platform::isDirectory(installation_.dossierFiches)) return;
-    platform::removeFile(installation_.fiche);
-    if (!platform::removeEmptyFolder(installation_.dossierFiches)) return;
-    platform::removeFile(installation_.icone);
-    platform::removeEmptyFolder(installation_.dossierProgrammes);
+void Uninstaller::RemoveRecord() {
+    if (!platform::isDirectory(installation_.recordsFolder)) return;
+    platform::removeFile(installation_.record);
+    if (!platform::removeEmptyFolder(installation_.recordsFolder)) return;
+    platform::removeFile(installation_.icon);
+    platform::removeEmptyFolder(installation_.programsFolder);
 }

@@ -14,31 +14,31 @@
 
 #include <functional>
 
-class Desinstalleur {
+class Uninstaller {
 public:
     // The question, before the executable's folder (Windows-1252; lines end with "\n").
     static inline const QByteArray Question = "Souhaitez-vous r\xE9"
                                               "ellement d\xE9sinstaller Ondaline Plugin RDS ?\n\nR\xE9pertoire : ";
 
     // state must outlive the uninstall.
-    Desinstalleur(Installation installation, ProgramState& state)
+    Uninstaller(Installation installation, ProgramState& state)
         : installation_(std::move(installation)), state_(state) {}
 
     // Asks the user (the question, then the folder); true for yes.
-    std::function<bool(const QByteArray& question, const QByteArray& dossier)> Confirmer;
+    std::function<bool(const QByteArray& question, const QByteArray& folder)> Confirm;
     // Starts the program's removal of itself (AutoSuppression by default); false when it could not start.
-    std::function<bool()> SupprimerProgramme = [] { return AutoSuppression(); };
+    std::function<bool()> RemoveProgram = [] { return AutoSuppression(); };
     // Ends the process at once without its close path (no settings written); called after the removal of
     // the program has been started, or could not be.
-    std::function<void()> Terminer;
+    std::function<void()> EndProcess;
 
-    // False when the user declined (nothing changed); true when the uninstall ran and Terminer was called.
+    // False when the user declined (nothing changed); true when the uninstall ran and EndProcess was called.
     bool Desinstaller();
 
 private:
-    void SupprimerLanceurs();
-    void SupprimerDonnees();
-    void SupprimerFiche();
+    void RemoveLaunchers();
+    void RemoveData();
+    void RemoveRecord();
 
     Installation installation_;
     ProgramState& state_;

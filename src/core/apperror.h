@@ -18,7 +18,7 @@ public:
     const char* what() const noexcept override { return message_.constData(); }
     // True for serial port errors (EComPort overrides it): the application-wide handler shows those on the
     // port page instead of in a message box.
-    virtual bool ErreurPortSerie() const noexcept { return false; }
+    virtual bool IsSerialPortError() const noexcept { return false; }
 
 private:
     QByteArray message_;

@@ -7,52 +7,52 @@
 namespace {
 
 // Checks every 200 ms.
-constexpr int pauseDixiemes = 2;
+constexpr int pauseTenths = 2;
 
-QByteArray mot(const QByteArray& chemin) {
-    return platform::shellQuote(chemin);
+QByteArray word(const QByteArray& path) {
+    return platform::shellQuote(path);
 }
 
-QByteArray dossierDe(const QByteArray& chemin) {
-    return chemin.left(chemin.lastIndexOf('/') + 1);
+QByteArray folderOf(const QByteArray& path) {
+    return path.left(path.lastIndexOf('/') + 1);
 }
 
 } // namespace
 
-QByteArray TexteAutoSuppression(qint64 pid, const QByteArray& executable, const QList<QByteArray>& fichiers,
-                                const QByteArray& script, int delaiSecondes) {
-    const QByteArray tours = QByteArray::number(delaiSecondes * 10 / pauseDixiemes);
-    const QByteArray pause = "0." + QByteArray::number(pauseDixiemes);
-    QByteArray texte = "#!/bin/sh\n"
-                       "# Ondaline Plugin RDS: removes the program once it has ended.\n"
-                       "n=0\n"
-                       "while [ \"$n\" -lt " +
-                       tours + " ]; do\n";
-    texte += "    if ! [ -e /proc/" + QByteArray::number(pid) + "/exe ]; then\n";
-    texte += "        rm -f -- " + mot(executable) + "\n";
-    texte += "        [ -e " + mot(executable) + " ] || [ -L " + mot(executable) + " ] || break\n";
-    texte += "    fi\n"
-             "    n=$((n + 1))\n"
-             "    sleep " +
-             pause + "\n";
-    texte += "done\n";
-    for (const QByteArray& fichier : fichiers)
-        texte += "rm -f -- " + mot(fichier) + "\n";
-    texte += "rmdir -- " + mot(dossierDe(executable)) + " 2>/dev/null\n";
-    texte += "rm -f -- " + mot(script) + "\n";
-    return texte;
+QByteArray SelfRemovalScript(qint64 pid, const QByteArray& executable, const QList<QByteArray>& files,
+                             const QByteArray& script, int timeoutSeconds) {
+    const QByteArray rounds = QByteArray::number(timeoutSeconds * 10 / pauseTenths);
+    const QByteArray pause = "0." + QByteArray::number(pauseTenths);
+    QByteArray text = "#!/bin/sh\n"
+                      "# Ondaline Plugin RDS: removes the program once it has ended.\n"
+                      "n=0\n"
+                      "while [ \"$n\" -lt " +
+                      rounds + " ]; do\n";
+    text += "    if ! [ -e /proc/" + QByteArray::number(pid) + "/exe ]; then\n";
+    text += "        rm -f -- " + word(executable) + "\n";
+    text += "        [ -e " + word(executable) + " ] || [ -L " + word(executable) + " ] || break\n";
+    text += "    fi\n"
+            "    n=$((n + 1))\n"
+            "    sleep " +
+            pause + "\n";
+    text += "done\n";
+    for (const QByteArray& file : files)
+        text += "rm -f -- " + word(file) + "\n";
+    text += "rmdir -- " + word(folderOf(executable)) + " 2>/dev/null\n";
+    text += "rm -f -- " + word(script) + "\n";
+    return text;
 }
 
-bool AutoSuppression(const QList<QByteArray>& fichiers) {
-    QList<QByteArray> existants;
-    for (const QByteArray& fichier : fichiers)
-        if (!fichier.isEmpty() && platform::pathExists(fichier)) existants.append(fichier);
-    const QByteArray executable = CheminExecutable();
+bool AutoSuppression(const QList<QByteArray>& files) {
+    QList<QByteArray> existing;
+    for (const QByteArray& file : files)
+        if (!file.isEmpty() && platform::pathExists(file)) existing.append(file);
+    const QByteArray executable = ExecutablePath();
     // The script names itself, so its name must be known before its text: it is made empty, then filled.
     const QByteArray script = FichierTemporaire(".sh");
     if (script.isEmpty()) return false;
-    const QByteArray texte = TexteAutoSuppression(platform::currentProcessId(), executable, existants, script);
-    if (!platform::replaceFile(script, texte)) {
+    const QByteArray text = SelfRemovalScript(platform::currentProcessId(), executable, existing, script);
+    if (!platform::replaceFile(script, text)) {
         platform::removeFile(script);
         return false;
     }

@@ -9,15 +9,15 @@
 #include <QList>
 
 // How long the script waits for the program to end and its executable to go before it gives up.
-constexpr int AutoSuppressionDelaiSecondes = 60;
+constexpr int SelfRemovalTimeoutSeconds = 60;
 
-// The script's text. pid: the process to wait for; fichiers: extra files to delete (already sorted out);
-// script: the script's own path; delaiSecondes: how long it waits at most.
-QByteArray TexteAutoSuppression(qint64 pid, const QByteArray& executable, const QList<QByteArray>& fichiers,
-                                const QByteArray& script, int delaiSecondes = AutoSuppressionDelaiSecondes);
+// The script's text. pid: the process to wait for; files: extra files to delete (already sorted out);
+// script: the script's own path; timeoutSeconds: how long it waits at most.
+QByteArray SelfRemovalScript(qint64 pid, const QByteArray& executable, const QList<QByteArray>& files,
+                             const QByteArray& script, int timeoutSeconds = SelfRemovalTimeoutSeconds);
 
 // Writes the script for this process and its executable into a new temporary file (FichierTemporaire,
 // ".sh") and starts it detached, in its own session, with the temporary folder as its current folder. The
-// entries of fichiers that are not empty and name an existing file are deleted too. The caller must end
+// entries of files that are not empty and name an existing file are deleted too. The caller must end
 // the process at once. False when the script could not be written or started (nothing will be removed).
-bool AutoSuppression(const QList<QByteArray>& fichiers = {});
+bool AutoSuppression(const QList<QByteArray>& files = {});

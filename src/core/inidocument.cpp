@@ -7,7 +7,7 @@ namespace {
 const QByteArray kCrLf("\r\n");
 
 QByteArray fold(const QByteArray& name) {
-    return texte::toUpperAscii(name);
+    return textrules::toUpperAscii(name);
 }
 
 QByteArray withoutLineBreaks(QByteArray value) {
@@ -35,19 +35,19 @@ IniDocument::IniDocument(const QByteArray& bytes) {
 
 IniDocument::Line IniDocument::parseLine(QByteArray text, QByteArray eol) {
     Line line{std::move(text), std::move(eol), Kind::Other, {}, {}};
-    const QByteArray t = texte::trimmed(line.text);
+    const QByteArray t = textrules::trimmed(line.text);
     if (t.startsWith('[')) {
         const qsizetype close = t.indexOf(']');
         if (close > 0) {
             line.kind = Kind::Section;
-            line.name = texte::trimmed(t.mid(1, close - 1));
+            line.name = textrules::trimmed(t.mid(1, close - 1));
         }
         return line;
     }
     if (t.startsWith(';')) return line;
     const qsizetype equals = t.indexOf('=');
     if (equals > 0) {
-        line.name = texte::trimmed(t.left(equals));
+        line.name = textrules::trimmed(t.left(equals));
         if (!line.name.isEmpty()) {
             line.kind = Kind::Key;
             line.value = t.mid(equals + 1);
@@ -66,7 +66,7 @@ QByteArray IniDocument::toBytes() const {
 }
 
 QByteArray IniDocument::readBackValue(const QByteArray& raw) {
-    const QByteArray t = texte::trimmed(raw);
+    const QByteArray t = textrules::trimmed(raw);
     if (t.size() >= 2 && (t.front() == '"' || t.front() == '\'') && t.back() == t.front())
         return t.mid(1, t.size() - 2);
     return t;
@@ -80,7 +80,7 @@ IniDocument::Range IniDocument::findSection(const QByteArray& section) const {
             range.end = i;
             return range;
         }
-        if (texte::equalNoCase(lines_[i].name, section)) range.header = i;
+        if (textrules::equalNoCase(lines_[i].name, section)) range.header = i;
     }
     range.end = lines_.size();
     return range;
@@ -94,7 +94,7 @@ std::optional<QByteArray> IniDocument::value(const QByteArray& section, const QB
     const Range range = findSection(section);
     if (range.header < 0) return std::nullopt;
     for (qsizetype i = range.header + 1; i < range.end; ++i)
-        if (lines_[i].kind == Kind::Key && texte::equalNoCase(lines_[i].name, key))
+        if (lines_[i].kind == Kind::Key && textrules::equalNoCase(lines_[i].name, key))
             return readBackValue(lines_[i].value);
     return std::nullopt;
 }
@@ -134,7 +134,7 @@ IniDocument::Range IniDocument::findOrAddSection(const QByteArray& section) {
 // stay where they are.
 qsizetype IniDocument::insertionPoint(const Range& range) const {
     qsizetype at = range.end;
-    while (at - 1 > range.header && texte::trimmed(lines_[at - 1].text).isEmpty())
+    while (at - 1 > range.header && textrules::trimmed(lines_[at - 1].text).isEmpty())
         --at;
     return at;
 }
@@ -191,7 +191,7 @@ template <typename Predicate> void IniDocument::removeKeysIf(const QByteArray& s
 }
 
 void IniDocument::removeKey(const QByteArray& section, const QByteArray& key) {
-    removeKeysIf(section, [&](const QByteArray& name) { return texte::equalNoCase(name, key); });
+    removeKeysIf(section, [&](const QByteArray& name) { return textrules::equalNoCase(name, key); });
 }
 
 void IniDocument::removeKeysStartingWith(const QByteArray& section, const QByteArray& prefix) {

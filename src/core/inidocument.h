@@ -25,7 +25,7 @@ public:
     // The value as read back: blanks and one pair of enclosing quotes ("" or '') removed. nullopt when the
     // section or the key is missing.
     std::optional<QByteArray> value(const QByteArray& section, const QByteArray& key) const;
-    // Every key of the first matching section, by folded name (texte::toUpperAscii), first one winning.
+    // Every key of the first matching section, by folded name (textrules::toUpperAscii), first one winning.
     QHash<QByteArray, QByteArray> values(const QByteArray& section) const;
     // Key names of the first matching section in file order; a duplicate name is listed once.
     QList<QByteArray> keys(const QByteArray& section) const;

@@ -78,7 +78,7 @@ std::optional<qint32> parseDecimal(const QByteArray& s, qsizetype i) {
 
 } // namespace
 
-qint32 ConvertirEntier(const QByteArray& value, qint32 def) {
+qint32 ParseInteger(const QByteArray& value, qint32 def) {
     QByteArray s = value;
     if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) s = "$" + s.mid(2);
     qsizetype i = 0;
@@ -88,54 +88,54 @@ qint32 ConvertirEntier(const QByteArray& value, qint32 def) {
     return parsed.value_or(def);
 }
 
-QByteArray FichierIni::LireTexte(const QByteArray& section, const QByteArray& key, const QByteArray& def) const {
+QByteArray IniFile::ReadString(const QByteArray& section, const QByteArray& key, const QByteArray& def) const {
     return capped(load(path_).value(section, key).value_or(def));
 }
 
-QByteArray FichierIni::LireTexteProtege(const QByteArray& section, const QByteArray& key, const QByteArray& def) const {
-    return QByteArray(LireTexte(section, key, def)).replace(kProtection, QByteArray());
+QByteArray IniFile::ReadProtectedString(const QByteArray& section, const QByteArray& key, const QByteArray& def) const {
+    return QByteArray(ReadString(section, key, def)).replace(kProtection, QByteArray());
 }
 
-qint32 FichierIni::LireEntier(const QByteArray& section, const QByteArray& key, qint32 def) const {
-    return ConvertirEntier(LireTexte(section, key), def);
+qint32 IniFile::ReadInteger(const QByteArray& section, const QByteArray& key, qint32 def) const {
+    return ParseInteger(ReadString(section, key), def);
 }
 
-bool FichierIni::LireBooleen(const QByteArray& section, const QByteArray& key, bool def) const {
-    return LireEntier(section, key, def ? 1 : 0) != 0;
+bool IniFile::ReadBool(const QByteArray& section, const QByteArray& key, bool def) const {
+    return ReadInteger(section, key, def ? 1 : 0) != 0;
 }
 
-QList<QByteArray> FichierIni::LireListe(const QByteArray& section, const QByteArray& prefix) const {
+QList<QByteArray> IniFile::ReadList(const QByteArray& section, const QByteArray& prefix) const {
     const QHash<QByteArray, QByteArray> values = load(path_).values(section);
     QList<QByteArray> lines;
     for (qsizetype n = 1;; ++n) {
-        const QByteArray line = capped(values.value(texte::toUpperAscii(prefix + ' ' + QByteArray::number(n))));
+        const QByteArray line = capped(values.value(textrules::toUpperAscii(prefix + ' ' + QByteArray::number(n))));
         if (line.isEmpty()) return lines;
         lines.append(line);
     }
 }
 
-QList<QByteArray> FichierIni::NomsCles(const QByteArray& section) const {
+QList<QByteArray> IniFile::KeyNames(const QByteArray& section) const {
     return load(path_).keys(section);
 }
 
-bool FichierIni::SectionExiste(const QByteArray& section) const {
+bool IniFile::SectionExists(const QByteArray& section) const {
     return load(path_).hasSection(section);
 }
 
-void FichierIni::EcrireTexte(const QByteArray& section, const QByteArray& key, const QByteArray& value) {
+void IniFile::WriteString(const QByteArray& section, const QByteArray& key, const QByteArray& value) {
     if (sealed_) return;
     modify(path_, [&](IniDocument& d) { d.setValue(section, key, value); });
 }
 
-void FichierIni::EcrireTexteProtege(const QByteArray& section, const QByteArray& key, const QByteArray& value) {
-    EcrireTexte(section, key, kProtection + value + kProtection);
+void IniFile::WriteProtectedString(const QByteArray& section, const QByteArray& key, const QByteArray& value) {
+    WriteString(section, key, kProtection + value + kProtection);
 }
 
-void FichierIni::EcrireEntier(const QByteArray& section, const QByteArray& key, qint32 value) {
-    EcrireTexte(section, key, QByteArray::number(value));
+void IniFile::WriteInteger(const QByteArray& section, const QByteArray& key, qint32 value) {
+    WriteString(section, key, QByteArray::number(value));
 }
 
-void FichierIni::EcrireEntiers(const QByteArray& section, const QList<std::pair<QByteArray, qint32>>& values) {
+void IniFile::WriteIntegers(const QByteArray& section, const QList<std::pair<QByteArray, qint32>>& values) {
     if (sealed_) return;
     QList<IniDocument::KeyValue> entries;
     for (const auto& [key, value] : values)
@@ -143,29 +143,28 @@ void FichierIni::EcrireEntiers(const QByteArray& section, const QList<std::pair<
     modify(path_, [&](IniDocument& d) { d.setValues(section, entries); });
 }
 
-void FichierIni::EcrireBooleen(const QByteArray& section, const QByteArray& key, bool value) {
-    EcrireTexte(section, key, value ? "1" : "0");
+void IniFile::WriteBool(const QByteArray& section, const QByteArray& key, bool value) {
+    WriteString(section, key, value ? "1" : "0");
 }
 
-void FichierIni::SupprimerCle(const QByteArray& section, const QByteArray& key) {
+void IniFile::DeleteKey(const QByteArray& section, const QByteArray& key) {
     if (sealed_) return;
     modify(path_, [&](IniDocument& d) { d.removeKey(section, key); });
 }
 
-void EnregistrerControle(FichierIni& fichier, const QByteArray& section, const QByteArray& key,
+void EnregistrerControle(IniFile& file, const QByteArray& section, const QByteArray& key,
                          const QList<QByteArray>& lines) {
-    if (fichier.Sealed()) return;
-    modify(fichier.Chemin(), [&](IniDocument& d) {
+    if (file.Sealed()) return;
+    modify(file.Path(), [&](IniDocument& d) {
         d.removeKeysStartingWith(section, key);
         QList<IniDocument::KeyValue> numbered;
         for (const QByteArray& line : lines)
-            if (!texte::trimmed(line).isEmpty())
+            if (!textrules::trimmed(line).isEmpty())
                 numbered.append({key + ' ' + QByteArray::number(numbered.size() + 1), line});
         d.setValues(section, numbered);
     });
 }
 
-void EnregistrerControle(FichierIni& fichier, const QByteArray& section, const QByteArray& key,
-                         const QByteArray& text) {
-    fichier.EcrireTexte(section, key, text);
+void EnregistrerControle(IniFile& file, const QByteArray& section, const QByteArray& key, const QByteArray& text) {
+    file.WriteString(section, key, text);
 }

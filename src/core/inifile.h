@@ -15,34 +15,34 @@
 #include <QByteArray>
 #include <QList>
 
-class FichierIni {
+class IniFile {
 public:
-    explicit FichierIni(QByteArray path) : path_(std::move(path)) {}
-    const QByteArray& Chemin() const { return path_; }
+    explicit IniFile(QByteArray path) : path_(std::move(path)) {}
+    const QByteArray& Path() const { return path_; }
 
     // Reading. A missing file, section or key gives the default.
-    QByteArray LireTexte(const QByteArray& section, const QByteArray& key, const QByteArray& def = {}) const;
+    QByteArray ReadString(const QByteArray& section, const QByteArray& key, const QByteArray& def = {}) const;
     // Every byte FE ("þ") removed from the value.
-    QByteArray LireTexteProtege(const QByteArray& section, const QByteArray& key, const QByteArray& def = {}) const;
+    QByteArray ReadProtectedString(const QByteArray& section, const QByteArray& key, const QByteArray& def = {}) const;
     // Decimal; "0x"/"0X" hex when longer than 2 characters; "$" hex; anything else gives def.
-    qint32 LireEntier(const QByteArray& section, const QByteArray& key, qint32 def) const;
+    qint32 ReadInteger(const QByteArray& section, const QByteArray& key, qint32 def) const;
     // An integer with default 1 or 0; true when not 0.
-    bool LireBooleen(const QByteArray& section, const QByteArray& key, bool def) const;
+    bool ReadBool(const QByteArray& section, const QByteArray& key, bool def) const;
     // prefix + " " + n for n = 1, 2, ... up to the first empty or missing value.
-    QList<QByteArray> LireListe(const QByteArray& section, const QByteArray& prefix) const;
+    QList<QByteArray> ReadList(const QByteArray& section, const QByteArray& prefix) const;
     // Names of the keys of a section, in file order (a duplicate key listed once).
-    QList<QByteArray> NomsCles(const QByteArray& section) const;
-    bool SectionExiste(const QByteArray& section) const;
+    QList<QByteArray> KeyNames(const QByteArray& section) const;
+    bool SectionExists(const QByteArray& section) const;
 
     // Writing.
-    void EcrireTexte(const QByteArray& section, const QByteArray& key, const QByteArray& value);
-    void EcrireTexteProtege(const QByteArray& section, const QByteArray& key, const QByteArray& value);
-    void EcrireEntier(const QByteArray& section, const QByteArray& key, qint32 value);
+    void WriteString(const QByteArray& section, const QByteArray& key, const QByteArray& value);
+    void WriteProtectedString(const QByteArray& section, const QByteArray& key, const QByteArray& value);
+    void WriteInteger(const QByteArray& section, const QByteArray& key, qint32 value);
     // Several integer keys of one section, written in the given order in one replacement of the file (the
     // window's geometry follows every move: one write instead of four).
-    void EcrireEntiers(const QByteArray& section, const QList<std::pair<QByteArray, qint32>>& values);
-    void EcrireBooleen(const QByteArray& section, const QByteArray& key, bool value);
-    void SupprimerCle(const QByteArray& section, const QByteArray& key);
+    void WriteIntegers(const QByteArray& section, const QList<std::pair<QByteArray, qint32>>& values);
+    void WriteBool(const QByteArray& section, const QByteArray& key, bool value);
+    void DeleteKey(const QByteArray& section, const QByteArray& key);
 
     // From now on every write of this object does nothing (an uninstall is under way); reads go on.
     void Seal() { sealed_ = true; }
@@ -56,13 +56,13 @@ private:
 // Saves a multi-line list as numbered keys: deletes every key of the section whose name begins with key
 // (exact case), then writes key + " " + n for each line that is not blank once trimmed (the line's untrimmed
 // text as value), n counting from 1. The whole change is one atomic write of the file.
-void EnregistrerControle(FichierIni& fichier, const QByteArray& section, const QByteArray& key,
+void EnregistrerControle(IniFile& file, const QByteArray& section, const QByteArray& key,
                          const QList<QByteArray>& lines);
 // A single-line edit box: writes key with the text.
-void EnregistrerControle(FichierIni& fichier, const QByteArray& section, const QByteArray& key, const QByteArray& text);
+void EnregistrerControle(IniFile& file, const QByteArray& section, const QByteArray& key, const QByteArray& text);
 
 // The integer of a value read back from the file, def when it is not one: optional leading spaces, then
 // either an optional sign and decimal digits within 32 bits, or "$" (or "0x"/"0X" when the value is longer
 // than 2 bytes) and hexadecimal digits within 32 bits, taken as a two's complement number ("$FFFFFFFF" is
 // -1). Anything else, trailing characters included ("12abc"), gives def.
-qint32 ConvertirEntier(const QByteArray& value, qint32 def);
+qint32 ParseInteger(const QByteArray& value, qint32 def);

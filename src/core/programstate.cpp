@@ -1,7 +1,7 @@
 #include "core/programstate.h"
 
 void ProgramState::ConfirmUninstall() {
-    desinstallation_ = true;
+    uninstalling_ = true;
     for (const auto& closer : closers_)
         closer();
 }

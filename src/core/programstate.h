@@ -17,7 +17,7 @@ public:
     // folder.
     QByteArray DossierDonnees;
     // The name the taskbar and the tray give the program, set by the start sequence and the stream name.
-    QByteArray TitreApplication;
+    QByteArray ApplicationTitle;
 
     // From the creation of the window to the end of its start sequence: the geometry is not saved.
     bool DemarrageEnCours = true;
@@ -32,7 +32,7 @@ public:
     // While the uninstall question is open: a second request meanwhile is refused.
     bool UninstallAsked = false;
     // Set once an uninstall has been confirmed, for the rest of the process.
-    bool DesinstallationEnCours() const { return desinstallation_; }
+    bool DesinstallationEnCours() const { return uninstalling_; }
     // The uninstall is confirmed: sets DesinstallationEnCours, then runs each closer in the order added, so
     // that nothing writes the settings file or the journal and the send queue accepts nothing from now on.
     void ConfirmUninstall();
@@ -40,7 +40,7 @@ public:
     void AddUninstallCloser(std::function<void()> closer) { closers_.push_back(std::move(closer)); }
 
 private:
-    bool desinstallation_ = false;
+    bool uninstalling_ = false;
     std::vector<std::function<void()>> closers_;
 };
 

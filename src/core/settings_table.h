@@ -1,6 +1,6 @@
 #pragma once
 // Every key of the settings file in one place: its section, name, type and default, with typed read and write
-// over FichierIni. Code and tests name a key by its constant here, never by its spelling, so a typo cannot
+// over IniFile. Code and tests name a key by its constant here, never by its spelling, so a typo cannot
 // lose a setting. A key's type is part of its constant's type: reading an integer key as text does not compile.
 
 #include "core/inifile.h"
@@ -115,24 +115,24 @@ inline constexpr std::array<SettingKey, 32> Table{
 };
 
 // Reading. A missing file, section or key gives the table's default (or the given one).
-qint32 read(const FichierIni& file, const IntegerSetting& setting);
-qint32 read(const FichierIni& file, const IntegerSetting& setting, qint32 fallback);
-bool read(const FichierIni& file, const BooleanSetting& setting);
-QByteArray read(const FichierIni& file, const TextSetting& setting);
+qint32 read(const IniFile& file, const IntegerSetting& setting);
+qint32 read(const IniFile& file, const IntegerSetting& setting, qint32 fallback);
+bool read(const IniFile& file, const BooleanSetting& setting);
+QByteArray read(const IniFile& file, const TextSetting& setting);
 // Every "þ" removed from the value.
-QByteArray read(const FichierIni& file, const FramedTextSetting& setting);
+QByteArray read(const IniFile& file, const FramedTextSetting& setting);
 // Lines up to the first empty or missing number.
-QList<QByteArray> read(const FichierIni& file, const ListSetting& setting);
+QList<QByteArray> read(const IniFile& file, const ListSetting& setting);
 
 // Writing; a failure raises EIniWrite.
-void write(FichierIni& file, const IntegerSetting& setting, qint32 value);
-void write(FichierIni& file, const BooleanSetting& setting, bool value);
-void write(FichierIni& file, const TextSetting& setting, const QByteArray& value);
+void write(IniFile& file, const IntegerSetting& setting, qint32 value);
+void write(IniFile& file, const BooleanSetting& setting, bool value);
+void write(IniFile& file, const TextSetting& setting, const QByteArray& value);
 // Stored as "þ" + value + "þ".
-void write(FichierIni& file, const FramedTextSetting& setting, const QByteArray& value);
+void write(IniFile& file, const FramedTextSetting& setting, const QByteArray& value);
 // Replaces the whole list: the blank lines are dropped and the rest renumbered from 1.
-void write(FichierIni& file, const ListSetting& setting, const QList<QByteArray>& lines);
+void write(IniFile& file, const ListSetting& setting, const QList<QByteArray>& lines);
 // Several integer keys of one section in one replacement of the file, in the given order.
-void write(FichierIni& file, const QList<std::pair<IntegerSetting, qint32>>& values);
+void write(IniFile& file, const QList<std::pair<IntegerSetting, qint32>>& values);
 
 } // namespace settings

@@ -8,37 +8,37 @@
 
 namespace {
 
-QByteArray extension(const QByteArray& fichier) {
-    const QByteArray nom = fichier.mid(fichier.lastIndexOf('/') + 1);
-    const qsizetype point = nom.lastIndexOf('.');
-    return point < 0 ? QByteArray() : texte::toUpperAscii(nom.mid(point));
+QByteArray extension(const QByteArray& file) {
+    const QByteArray name = file.mid(file.lastIndexOf('/') + 1);
+    const qsizetype point = name.lastIndexOf('.');
+    return point < 0 ? QByteArray() : textrules::toUpperAscii(name.mid(point));
 }
 
-QByteArray nomAffiche(const QByteArray& fichier) {
-    const QByteArray nom = fichier.mid(fichier.lastIndexOf('/') + 1);
-    return nom.left(nom.lastIndexOf('.'));
+QByteArray displayName(const QByteArray& file) {
+    const QByteArray name = file.mid(file.lastIndexOf('/') + 1);
+    return name.left(name.lastIndexOf('.'));
 }
 
 } // namespace
 
-QByteArray NomRaccourci(const QByteArray& fichier) {
-    const QByteArray ext = extension(fichier);
-    return ext == ".DESKTOP" || ext == ".URL" ? fichier : fichier + ".desktop";
+QByteArray ShortcutFileName(const QByteArray& file) {
+    const QByteArray ext = extension(file);
+    return ext == ".DESKTOP" || ext == ".URL" ? file : file + ".desktop";
 }
 
-QByteArray CommandeRaccourci(const QByteArray& cible, const QList<QByteArray>& arguments) {
-    return platform::desktopExec(QList<QByteArray>{cible} + arguments);
+QByteArray ShortcutCommand(const QByteArray& target, const QList<QByteArray>& arguments) {
+    return platform::desktopExec(QList<QByteArray>{target} + arguments);
 }
 
-bool CreerRaccourci(const QByteArray& cible, const QByteArray& fichier, const QByteArray& description,
-                    const QList<QByteArray>& arguments, const QByteArray& icone) {
-    const QByteArray chemin = NomRaccourci(fichier);
-    if (extension(chemin) == ".URL") {
-        IniDocument raccourci;
-        raccourci.setValue("InternetShortcut", "URL", cible);
-        return platform::replaceFile(chemin, raccourci.toBytes());
+bool CreerRaccourci(const QByteArray& target, const QByteArray& file, const QByteArray& description,
+                    const QList<QByteArray>& arguments, const QByteArray& icon) {
+    const QByteArray path = ShortcutFileName(file);
+    if (extension(path) == ".URL") {
+        IniDocument shortcut;
+        shortcut.setValue("InternetShortcut", "URL", target);
+        return platform::replaceFile(path, shortcut.toBytes());
     }
-    const QByteArray texte = platform::desktopLauncherText(nomAffiche(chemin), cp1252::toUnicode(description).toUtf8(),
-                                                           CommandeRaccourci(cible, arguments), icone);
-    return platform::replaceFile(chemin, texte);
+    const QByteArray text = platform::desktopLauncherText(displayName(path), cp1252::toUnicode(description).toUtf8(),
+                                                          ShortcutCommand(target, arguments), icon);
+    return platform::replaceFile(path, text);
 }

@@ -4,16 +4,16 @@
 #include <QByteArray>
 #include <QList>
 
-// The file a shortcut is written to: fichier itself when its extension is ".desktop" or ".url" (any case),
-// else fichier + ".desktop".
-QByteArray NomRaccourci(const QByteArray& fichier);
+// The file a shortcut is written to: file itself when its extension is ".desktop" or ".url" (any case),
+// else file + ".desktop".
+QByteArray ShortcutFileName(const QByteArray& file);
 
-// Writes a shortcut to cible in NomRaccourci(fichier), replacing one that is there. ".url": an internet
-// shortcut, "[InternetShortcut]" with "URL=" cible. Otherwise a launcher named after the file (without its
-// folder and extension) that starts cible with arguments, with description (Windows-1252) as its comment
-// and icone (a path, may be empty) as its icon. True unless the file could not be written.
-bool CreerRaccourci(const QByteArray& cible, const QByteArray& fichier, const QByteArray& description,
-                    const QList<QByteArray>& arguments = {}, const QByteArray& icone = {});
+// Writes a shortcut to target in ShortcutFileName(file), replacing one that is there. ".url": an internet
+// shortcut, "[InternetShortcut]" with "URL=" target. Otherwise a launcher named after the file (without its
+// folder and extension) that starts target with arguments, with description (Windows-1252) as its comment
+// and icon (a path, may be empty) as its icon. True unless the file could not be written.
+bool CreerRaccourci(const QByteArray& target, const QByteArray& file, const QByteArray& description,
+                    const QList<QByteArray>& arguments = {}, const QByteArray& icon = {});
 
-// The Exec value of a launcher that starts cible with arguments, as CreerRaccourci writes it.
-QByteArray CommandeRaccourci(const QByteArray& cible, const QList<QByteArray>& arguments = {});
+// The Exec value of a launcher that starts target with arguments, as CreerRaccourci writes it.
+QByteArray ShortcutCommand(const QByteArray& target, const QList<QByteArray>& arguments = {});

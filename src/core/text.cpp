@@ -1,6 +1,6 @@
 #include "core/text.h"
 
-namespace texte {
+namespace textrules {
 
 namespace {
 unsigned char foldAscii(unsigned char c) {
@@ -50,4 +50,4 @@ QByteArray doubleAmpersands(const QByteArray& s) {
     return r;
 }
 
-} // namespace texte
+} // namespace textrules

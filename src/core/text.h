@@ -4,7 +4,7 @@
 
 #include <QByteArray>
 
-namespace texte {
+namespace textrules {
 
 // Removes every byte from 0 to 32 at both ends.
 QByteArray trimmed(const QByteArray& s);
@@ -19,4 +19,4 @@ bool equalNoCase(const QByteArray& a, const QByteArray& b);
 // Every "&" doubled, so that a label shows ampersands literally.
 QByteArray doubleAmpersands(const QByteArray& s);
 
-} // namespace texte
+} // namespace textrules

@@ -7,7 +7,7 @@
 
 #include <array>
 
-namespace texte {
+namespace textrules {
 
 namespace {
 
@@ -184,4 +184,4 @@ QByteArray decodeToWindows1252(QByteArrayView bytes) {
     return bytes.toByteArray();
 }
 
-} // namespace texte
+} // namespace textrules

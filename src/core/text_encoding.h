@@ -7,7 +7,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
-namespace texte {
+namespace textrules {
 
 enum class Encoding { Windows1252, Utf8, Utf8WithMark, Utf16LittleEndian, Utf16BigEndian };
 
@@ -21,4 +21,4 @@ Encoding detectEncoding(QByteArrayView bytes);
 // surrogate, an invalid sequence after a UTF-8 mark).
 QByteArray decodeToWindows1252(QByteArrayView bytes);
 
-} // namespace texte
+} // namespace textrules

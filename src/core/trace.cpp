@@ -2,9 +2,9 @@
 
 #include <QFile>
 
-void Tracer(const QByteArray& evenement) {
-    const QByteArray chemin = qgetenv("ONDALINE_TRACE");
-    if (chemin.isEmpty()) return;
-    QFile fichier(QFile::decodeName(chemin));
-    if (fichier.open(QIODevice::WriteOnly | QIODevice::Append)) fichier.write(evenement + '\n');
+void Tracer(const QByteArray& event) {
+    const QByteArray path = qgetenv("ONDALINE_TRACE");
+    if (path.isEmpty()) return;
+    QFile file(QFile::decodeName(path));
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append)) file.write(event + '\n');
 }

@@ -5,4 +5,4 @@
 
 #include <QByteArray>
 
-void Tracer(const QByteArray& evenement);
+void Tracer(const QByteArray& event);

@@ -46,11 +46,11 @@ QByteArray withSeparator(QByteArray folder) {
 
 QByteArray DossierSpecial(int identifier) {
     switch (identifier) {
-    case 2:
+    case FolderStartMenuPrograms:
         return withSeparator(platform::dataHome() + "/applications");
-    case 25:
+    case FolderCommonDesktop:
         return withSeparator(platform::desktopDir());
-    case 26:
+    case FolderApplicationData:
         return withSeparator(platform::configHome());
     default:
         return "/";
@@ -61,10 +61,10 @@ QByteArray DossierTemporaire() {
     return withSeparator(platform::tempDir());
 }
 
-QByteArray FichierTemporaire(const QByteArray& extension, const QByteArray& contenu) {
-    return platform::createUniqueFile(DossierTemporaire(), "uis", extension, contenu);
+QByteArray FichierTemporaire(const QByteArray& extension, const QByteArray& contents) {
+    return platform::createUniqueFile(DossierTemporaire(), "uis", extension, contents);
 }
 
-QByteArray CheminExecutable() {
+QByteArray ExecutablePath() {
     return platform::executablePath();
 }

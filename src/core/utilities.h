@@ -17,6 +17,11 @@ QByteArray SupprimerTout(const QByteArray& search, const QByteArray& subject);
 // A folder keeps a trailing "/" when the argument had one.
 QByteArray CheminLong(const QByteArray& path);
 
+// Identifiers of the special folders that DossierSpecial knows, numbered as the shell numbers them.
+constexpr int FolderStartMenuPrograms = 2; // the user's start-menu programs folder (applications launchers)
+constexpr int FolderCommonDesktop = 25;    // the desktop folder
+constexpr int FolderApplicationData = 26;  // the user's application-data folder (the data folders live under it)
+
 // Special folders, always ending with "/": 2 start-menu programs ($XDG_DATA_HOME/applications),
 // 25 common desktop (xdg-user-dir DESKTOP, else ~/Desktop), 26 application data ($XDG_CONFIG_HOME).
 // An unknown identifier gives "/".
@@ -27,8 +32,8 @@ QByteArray DossierTemporaire();
 
 // A new file in the temporary folder named "uis", six random characters and extension (".sh"), made
 // exclusively under that final name (no placeholder is left beside it, no existing file or link is
-// reused), readable by the user only, holding contenu. Its path, or empty when it cannot be made.
-QByteArray FichierTemporaire(const QByteArray& extension, const QByteArray& contenu = {});
+// reused), readable by the user only, holding contents. Its path, or empty when it cannot be made.
+QByteArray FichierTemporaire(const QByteArray& extension, const QByteArray& contents = {});
 
 // Full path of the running executable (/proc/self/exe).
-QByteArray CheminExecutable();
+QByteArray ExecutablePath();

@@ -19,7 +19,7 @@ VersionRecord InfoVersionFichier(const QByteArray& path);
 QByteArray VersionFichier(const QByteArray& path, int parts);
 
 // The version compiled into this program.
-VersionRecord VersionProgramme();
+VersionRecord ProgramVersion();
 
 // The dotted form of a version record, with the part rule of VersionFichier.
-QByteArray FormaterVersion(const VersionRecord& version, int parts);
+QByteArray FormatVersion(const VersionRecord& version, int parts);

@@ -17,6 +17,6 @@ signals:
     void received(int signalNumber);
 
 private:
-    void lire();
+    void readPending();
     QSocketNotifier* notifier_ = nullptr;
 };

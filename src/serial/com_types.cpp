@@ -22,7 +22,7 @@ template <typename Enum, size_t N> QByteArray textOf(const std::array<const char
 template <typename Enum, size_t N>
 Enum valueOf(const std::array<const char*, N>& texts, const QByteArray& text, Enum fallback) {
     for (size_t i = 0; i < N; ++i)
-        if (texte::equalNoCase(text, QByteArray(texts[i]))) return static_cast<Enum>(i);
+        if (textrules::equalNoCase(text, QByteArray(texts[i]))) return static_cast<Enum>(i);
     return fallback;
 }
 

@@ -2,8 +2,8 @@
 
 #include "core/text.h"
 
-QByteArray NomCommande(const QByteArray& modele) {
-    QByteArray nom = texte::trimmed(modele);
-    if (nom.endsWith('=')) nom.chop(1);
-    return nom;
+QByteArray CommandName(const QByteArray& pattern) {
+    QByteArray name = textrules::trimmed(pattern);
+    if (name.endsWith('=')) name.chop(1);
+    return name;
 }

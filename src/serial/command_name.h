@@ -5,4 +5,4 @@
 #include <QByteArray>
 
 // Blanks trimmed at both ends, then one trailing "=" removed.
-QByteArray NomCommande(const QByteArray& modele);
+QByteArray CommandName(const QByteArray& pattern);

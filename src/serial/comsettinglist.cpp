@@ -164,7 +164,7 @@ void ComSettingList::DeleteItem(int index) {
 
 int ComSettingList::IndexOfNoCase(const QByteArray& text) const {
     for (int i = 0; i < items_.size(); ++i)
-        if (texte::equalNoCase(items_[i], text)) return i;
+        if (textrules::equalNoCase(items_[i], text)) return i;
     return -1;
 }
 

@@ -37,7 +37,7 @@ public:
     EComPort(int code, int winCode);
     int Code() const noexcept { return code_; }
     int WinCode() const noexcept { return winCode_; }
-    bool ErreurPortSerie() const noexcept override { return true; }
+    bool IsSerialPortError() const noexcept override { return true; }
 
 private:
     int code_;

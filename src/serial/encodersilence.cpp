@@ -2,30 +2,30 @@
 
 #include "core/apperror.h"
 
-SilenceEncodeur::SilenceEncodeur(QObject* parent) : QObject(parent) {
-    sonde_.setInterval(IntervalleSondeMs);
-    connect(&sonde_, &QTimer::timeout, this, [this] {
-        if (OnSonde) guarded(OnSonde);
+EncoderSilence::EncoderSilence(QObject* parent) : QObject(parent) {
+    probe_.setInterval(ProbeIntervalMs);
+    connect(&probe_, &QTimer::timeout, this, [this] {
+        if (OnProbe) guarded(OnProbe);
     });
 }
 
-SilenceEncodeur::Changement SilenceEncodeur::Echange(bool reponseRecue) {
-    if (reponseRecue) {
-        sansReponse_ = 0;
-        if (!silencieux_) return Changement::Aucun;
-        silencieux_ = false;
-        sonde_.stop();
-        return Changement::Retabli;
+EncoderSilence::Change EncoderSilence::Exchange(bool answered) {
+    if (answered) {
+        unanswered_ = 0;
+        if (!silent_) return Change::NoChange;
+        silent_ = false;
+        probe_.stop();
+        return Change::Restored;
     }
-    ++sansReponse_;
-    if (silencieux_ || sansReponse_ < Seuil) return Changement::Aucun;
-    silencieux_ = true;
-    sonde_.start();
-    return Changement::Silencieux;
+    ++unanswered_;
+    if (silent_ || unanswered_ < Threshold) return Change::NoChange;
+    silent_ = true;
+    probe_.start();
+    return Change::Silent;
 }
 
-void SilenceEncodeur::Reinitialiser() {
-    sansReponse_ = 0;
-    silencieux_ = false;
-    sonde_.stop();
+void EncoderSilence::Reset() {
+    unanswered_ = 0;
+    silent_ = false;
+    probe_.stop();
 }

@@ -4,7 +4,7 @@
 // some commands and not others never reaches three unanswered exchanges in a row on the titling path (each
 // title is followed by its read-back, and the status query by the title), so it is never taken for silent.
 //
-// While silent, a probe is asked for every IntervalleSondeMs so that an encoder coming back is noticed
+// While silent, a probe is asked for every ProbeIntervalMs so that an encoder coming back is noticed
 // without waiting for the next title. Window thread only.
 
 #include <QObject>
@@ -12,30 +12,30 @@
 
 #include <functional>
 
-class SilenceEncodeur : public QObject {
+class EncoderSilence : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr int Seuil = 3;
-    static constexpr int IntervalleSondeMs = 5000;
+    static constexpr int Threshold = 3;
+    static constexpr int ProbeIntervalMs = 5000;
 
-    enum class Changement { Aucun, Silencieux, Retabli };
+    enum class Change { NoChange, Silent, Restored };
 
-    explicit SilenceEncodeur(QObject* parent = nullptr);
+    explicit EncoderSilence(QObject* parent = nullptr);
 
-    // One exchange that wrote its command; reponseRecue: at least one byte came back.
-    Changement Echange(bool reponseRecue);
+    // One exchange that wrote its command; answered: at least one byte came back.
+    Change Exchange(bool answered);
     // A new link (opened, closed, lost): the count starts again and the probe stops.
-    void Reinitialiser();
-    void setIntervalleSonde(int ms) { sonde_.setInterval(ms); }
-    bool Silencieux() const { return silencieux_; }
-    int SansReponse() const { return sansReponse_; }
+    void Reset();
+    void setProbeInterval(int ms) { probe_.setInterval(ms); }
+    bool Silent() const { return silent_; }
+    int Unanswered() const { return unanswered_; }
 
-    // Asked for every IntervalleSondeMs while silent: queue something the encoder should answer.
-    std::function<void()> OnSonde;
+    // Asked for every ProbeIntervalMs while silent: queue something the encoder should answer.
+    std::function<void()> OnProbe;
 
 private:
-    int sansReponse_ = 0;
-    bool silencieux_ = false;
-    QTimer sonde_;
+    int unanswered_ = 0;
+    bool silent_ = false;
+    QTimer probe_;
 };

@@ -44,20 +44,20 @@ QByteArray collectAnswer(TCustomComPort& port, const platform::SerialStopEvent& 
 } // namespace
 
 QByteArray LastAnswerLine(const QByteArray& collected) {
-    const QByteArray text = texte::trimmed(collected);
-    return texte::trimmed(text.mid(text.lastIndexOf('\r') + 1));
+    const QByteArray text = textrules::trimmed(collected);
+    return textrules::trimmed(text.mid(text.lastIndexOf('\r') + 1));
 }
 
 QByteArray EchangerCommande(TCustomComPort& port, ProgramState& state, const QByteArray& command,
                             int responseTimeoutMs) {
-    return EchangerCommandeDetail(port, state, command, responseTimeoutMs).reponse;
+    return ExchangeCommandDetailed(port, state, command, responseTimeoutMs).answer;
 }
 
-ResultatEchange EchangerCommandeDetail(TCustomComPort& port, ProgramState& state, const QByteArray& command,
+ExchangeResult ExchangeCommandDetailed(TCustomComPort& port, ProgramState& state, const QByteArray& command,
                                        int responseTimeoutMs) {
-    ResultatEchange resultat;
-    resultat.commande = command;
-    if (!port.Connected() || state.SavingHeld()) return resultat;
+    ExchangeResult result;
+    result.command = command;
+    if (!port.Connected() || state.SavingHeld()) return result;
     // Never signalled: every wait below ends by a received byte or by its time-out.
     const platform::SerialStopEvent never;
     const BusyMark busy(state);
@@ -65,12 +65,12 @@ ResultatEchange EchangerCommandeDetail(TCustomComPort& port, ProgramState& state
     port.FlowControl().SetControlDTR(dtrEnable);
     port.FlowControl().SetControlRTS(rtsEnable);
     port.Timeouts().SetReadInterval(responseTimeoutMs);
-    QElapsedTimer duree;
-    duree.start();
+    QElapsedTimer duration;
+    duration.start();
     port.WriteText(command + "\r\n");
-    resultat.ecrit = true;
-    resultat.recu = collectAnswer(port, never, responseTimeoutMs);
-    resultat.reponse = LastAnswerLine(resultat.recu);
-    resultat.dureeMs = duree.elapsed();
-    return resultat;
+    result.written = true;
+    result.received = collectAnswer(port, never, responseTimeoutMs);
+    result.answer = LastAnswerLine(result.received);
+    result.durationMs = duration.elapsed();
+    return result;
 }

@@ -17,16 +17,16 @@ QByteArray EchangerCommande(TCustomComPort& port, ProgramState& state, const QBy
                             int responseTimeoutMs);
 
 // What one exchange did, for the journal and the silence watch.
-struct ResultatEchange {
-    QByteArray commande;
-    QByteArray recu;    // every byte collected, as it came
-    QByteArray reponse; // the cleaned answer (LastAnswerLine of recu)
-    qint64 dureeMs = 0; // from the write to the end of the collection
-    bool ecrit = false; // false: port closed or busy, nothing was sent
+struct ExchangeResult {
+    QByteArray command;
+    QByteArray received;   // every byte collected, as it came
+    QByteArray answer;     // the cleaned answer (LastAnswerLine of received)
+    qint64 durationMs = 0; // from the write to the end of the collection
+    bool written = false;  // false: port closed or busy, nothing was sent
 };
 
 // EchangerCommande, keeping what was collected and how long it took.
-ResultatEchange EchangerCommandeDetail(TCustomComPort& port, ProgramState& state, const QByteArray& command,
+ExchangeResult ExchangeCommandDetailed(TCustomComPort& port, ProgramState& state, const QByteArray& command,
                                        int responseTimeoutMs);
 
 // The last non-empty line of what was collected, trimmed (bytes 0 to 32 removed at both ends). Lines end

@@ -12,193 +12,192 @@
 
 namespace {
 
-constexpr qsizetype kEnAttenteMax = 4 << 20; // entries waiting for a file that is not there yet
-constexpr qint64 kLectureFinMax = 256 << 10;
+constexpr qsizetype kMaxPending = 4 << 20; // entries waiting for a file that is not there yet
+constexpr qint64 kMaxTailRead = 256 << 10;
 
-QByteArray nomAncien(const QByteArray& chemin, int rang) {
-    return chemin + '.' + QByteArray::number(rang);
+QByteArray oldName(const QByteArray& path, int rank) {
+    return path + '.' + QByteArray::number(rank);
 }
 
 // journal.txt.2 -> .3, .1 -> .2, journal.txt -> .1; the oldest is replaced.
-void tourner(const QByteArray& chemin) {
-    for (int rang = JournalEchanges::Anciens - 1; rang >= 1; --rang)
-        std::rename(nomAncien(chemin, rang).constData(), nomAncien(chemin, rang + 1).constData());
-    std::rename(chemin.constData(), nomAncien(chemin, 1).constData());
+void rotate(const QByteArray& path) {
+    for (int rank = ExchangeJournal::KeptOldFiles - 1; rank >= 1; --rank)
+        std::rename(oldName(path, rank).constData(), oldName(path, rank + 1).constData());
+    std::rename(path.constData(), oldName(path, 1).constData());
 }
 
-bool ajouterAuFichier(const QByteArray& chemin, QByteArrayView donnees) {
-    QFile fichier(QFile::decodeName(chemin));
-    if (!fichier.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
-    return fichier.write(donnees.data(), donnees.size()) == donnees.size() && fichier.flush();
+bool appendToFile(const QByteArray& path, QByteArrayView data) {
+    QFile file(QFile::decodeName(path));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
+    return file.write(data.data(), data.size()) == data.size() && file.flush();
 }
 
-// Whole lines go to the current file while it stays within TailleMax, the rest to fresh ones after turning
+// Whole lines go to the current file while it stays within MaxSize, the rest to fresh ones after turning
 // over; a single line longer than that goes alone into a file of its own.
-bool ecrire(const QByteArray& chemin, QByteArrayView donnees) {
-    while (!donnees.isEmpty()) {
-        const qint64 taille = QFile(QFile::decodeName(chemin)).size();
-        const qint64 place = JournalEchanges::TailleMax - taille;
-        qsizetype part = donnees.size();
+bool write(const QByteArray& path, QByteArrayView data) {
+    while (!data.isEmpty()) {
+        const qint64 size = QFile(QFile::decodeName(path)).size();
+        const qint64 place = ExchangeJournal::MaxSize - size;
+        qsizetype part = data.size();
         if (part > place) {
-            part = donnees.first(std::max<qint64>(0, place)).lastIndexOf('\n') + 1;
-            if (part == 0 && taille > 0) {
-                tourner(chemin);
+            part = data.first(std::max<qint64>(0, place)).lastIndexOf('\n') + 1;
+            if (part == 0 && size > 0) {
+                rotate(path);
                 continue;
             }
-            if (part == 0) part = donnees.indexOf('\n') + 1;
-            if (part == 0) part = donnees.size();
+            if (part == 0) part = data.indexOf('\n') + 1;
+            if (part == 0) part = data.size();
         }
-        if (!ajouterAuFichier(chemin, donnees.first(part))) return false;
-        donnees = donnees.sliced(part);
+        if (!appendToFile(path, data.first(part))) return false;
+        data = data.sliced(part);
     }
     return true;
 }
 
-QStringList dernieresLignes(const QByteArray& chemin) {
-    QFile fichier(QFile::decodeName(chemin));
-    if (!fichier.open(QIODevice::ReadOnly)) return {};
-    const qint64 debut = std::max<qint64>(0, fichier.size() - kLectureFinMax);
-    fichier.seek(debut);
-    QByteArray fin = fichier.readAll();
-    if (debut > 0) fin.remove(0, fin.indexOf('\n') + 1); // a cut line is dropped
-    QStringList lignes = QString::fromUtf8(fin).split('\n', Qt::SkipEmptyParts);
-    if (lignes.size() > JournalEchanges::Visibles)
-        lignes.erase(lignes.begin(), lignes.end() - JournalEchanges::Visibles);
-    return lignes;
+QStringList lastLines(const QByteArray& path) {
+    QFile file(QFile::decodeName(path));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const qint64 start = std::max<qint64>(0, file.size() - kMaxTailRead);
+    file.seek(start);
+    QByteArray end = file.readAll();
+    if (start > 0) end.remove(0, end.indexOf('\n') + 1); // a cut line is dropped
+    QStringList lines = QString::fromUtf8(end).split('\n', Qt::SkipEmptyParts);
+    if (lines.size() > ExchangeJournal::VisibleLines)
+        lines.erase(lines.begin(), lines.end() - ExchangeJournal::VisibleLines);
+    return lines;
 }
 
 } // namespace
 
 // The writer thread: waits for entries, lets them gather for up to a second, writes them.
-class EcrivainJournal {
+class JournalWriter {
 public:
-    explicit EcrivainJournal(JournalEchanges& journal) : journal_(journal), thread_([this] { executer(); }) {}
-    ~EcrivainJournal() {
+    explicit JournalWriter(ExchangeJournal& journal) : journal_(journal), thread_([this] { run(); }) {}
+    ~JournalWriter() {
         {
-            std::lock_guard verrou(mutex_);
-            arret_ = true;
+            std::lock_guard locker(mutex_);
+            stop_ = true;
         }
-        reveil_.notify_all();
+        wake_.notify_all();
         thread_.join();
     }
 
-    void setChemin(const QByteArray& chemin) {
+    void setPath(const QByteArray& path) {
         {
-            std::lock_guard verrou(mutex_);
-            chemin_ = chemin;
+            std::lock_guard locker(mutex_);
+            path_ = path;
         }
-        reveil_.notify_all();
+        wake_.notify_all();
     }
 
-    void ajouter(const QByteArray& ligne) {
-        std::lock_guard verrou(mutex_);
-        if (interrompu_ || enAttente_.size() > kEnAttenteMax) return;
-        const bool premier = enAttente_.isEmpty();
-        enAttente_ += ligne;
-        if (premier) reveil_.notify_all();
+    void appendLine(const QByteArray& line) {
+        std::lock_guard locker(mutex_);
+        if (stopped_ || pending_.size() > kMaxPending) return;
+        const bool first = pending_.isEmpty();
+        pending_ += line;
+        if (first) wake_.notify_all();
     }
 
     // Drops what is pending; returns once a write under way has ended.
     void seal() {
-        std::unique_lock verrou(mutex_);
-        enAttente_.clear();
-        fini_.wait(verrou, [this] { return !enCours_; });
+        std::unique_lock locker(mutex_);
+        pending_.clear();
+        done_.wait(locker, [this] { return !active_; });
     }
 
-    void vider() {
-        std::unique_lock verrou(mutex_);
-        maintenant_ = true;
-        reveil_.notify_all();
-        fini_.wait(verrou, [this] { return !maintenant_ && !enCours_; });
+    void flush() {
+        std::unique_lock locker(mutex_);
+        now_ = true;
+        wake_.notify_all();
+        done_.wait(locker, [this] { return !now_ && !active_; });
     }
 
 private:
-    bool aEcrire() const { return !enAttente_.isEmpty() && !chemin_.isEmpty(); }
+    bool toWrite() const { return !pending_.isEmpty() && !path_.isEmpty(); }
 
-    void executer() {
-        std::unique_lock verrou(mutex_);
+    void run() {
+        std::unique_lock locker(mutex_);
         for (;;) {
-            reveil_.wait(verrou, [this] { return arret_ || maintenant_ || aEcrire(); });
-            if (!arret_ && !maintenant_)
-                reveil_.wait_for(verrou, std::chrono::milliseconds(JournalEchanges::IntervalleEcritureMs),
-                                 [this] { return arret_ || maintenant_; });
-            const QByteArray donnees = chemin_.isEmpty() ? QByteArray() : std::exchange(enAttente_, {});
-            const QByteArray chemin = chemin_;
-            maintenant_ = false;
-            enCours_ = true;
-            verrou.unlock();
-            const bool echec = !donnees.isEmpty() && !ecrire(chemin, donnees);
-            verrou.lock();
-            enCours_ = false;
-            if (echec) interrompre(chemin);
-            fini_.notify_all();
-            if (arret_) return;
+            wake_.wait(locker, [this] { return stop_ || now_ || toWrite(); });
+            if (!stop_ && !now_)
+                wake_.wait_for(locker, std::chrono::milliseconds(ExchangeJournal::WriteIntervalMs),
+                               [this] { return stop_ || now_; });
+            const QByteArray data = path_.isEmpty() ? QByteArray() : std::exchange(pending_, {});
+            const QByteArray path = path_;
+            now_ = false;
+            active_ = true;
+            locker.unlock();
+            const bool failure = !data.isEmpty() && !write(path, data);
+            locker.lock();
+            active_ = false;
+            if (failure) interrupt(path);
+            done_.notify_all();
+            if (stop_) return;
         }
     }
 
     // Called with the lock held.
-    void interrompre(const QByteArray& chemin) {
-        interrompu_ = true;
-        enAttente_.clear();
+    void interrupt(const QByteArray& path) {
+        stopped_ = true;
+        pending_.clear();
         const QByteArray message = "Journal des \xE9"
                                    "changes arr\xEAt\xE9 : impossible d'\xE9"
                                    "crire dans " +
-                                   cp1252::fromUnicode(QFile::decodeName(chemin));
-        JournalEchanges* journal = &journal_;
+                                   cp1252::fromUnicode(QFile::decodeName(path));
+        ExchangeJournal* journal = &journal_;
         QMetaObject::invokeMethod(
-            journal, [journal, message] { emit journal->Interrompu(message); }, Qt::QueuedConnection);
+            journal, [journal, message] { emit journal->Stopped(message); }, Qt::QueuedConnection);
     }
 
-    JournalEchanges& journal_;
+    ExchangeJournal& journal_;
     std::mutex mutex_;
-    std::condition_variable reveil_;
-    std::condition_variable fini_;
-    QByteArray chemin_;
-    QByteArray enAttente_;
-    bool arret_ = false;
-    bool maintenant_ = false;
-    bool enCours_ = false;
-    bool interrompu_ = false;
+    std::condition_variable wake_;
+    std::condition_variable done_;
+    QByteArray path_;
+    QByteArray pending_;
+    bool stop_ = false;
+    bool now_ = false;
+    bool active_ = false;
+    bool stopped_ = false;
     std::thread thread_; // last: starts once every other member is ready
 };
 
-JournalEchanges::JournalEchanges(QObject* parent)
-    : QObject(parent), ecrivain_(std::make_unique<EcrivainJournal>(*this)) {}
+ExchangeJournal::ExchangeJournal(QObject* parent) : QObject(parent), writer_(std::make_unique<JournalWriter>(*this)) {}
 
-JournalEchanges::~JournalEchanges() {
-    ecrivain_.reset(); // the writer writes what is pending before it ends
+ExchangeJournal::~ExchangeJournal() {
+    writer_.reset(); // the writer writes what is pending before it ends
 }
 
-void JournalEchanges::Ouvrir(const QByteArray& dossier) {
-    chemin_ = dossier + "journal.txt";
-    QStringList anciens = dernieresLignes(chemin_);
-    anciens += derniers_;
-    if (anciens.size() > Visibles) anciens.erase(anciens.begin(), anciens.end() - Visibles);
-    derniers_ = anciens;
-    ecrivain_->setChemin(chemin_);
+void ExchangeJournal::Open(const QByteArray& folder) {
+    path_ = folder + "journal.txt";
+    QStringList oldFiles = lastLines(path_);
+    oldFiles += latest_;
+    if (oldFiles.size() > VisibleLines) oldFiles.erase(oldFiles.begin(), oldFiles.end() - VisibleLines);
+    latest_ = oldFiles;
+    writer_->setPath(path_);
 }
 
-void JournalEchanges::Ajouter(const QString& ligne) {
+void ExchangeJournal::Add(const QString& line) {
     if (sealed_) return;
-    derniers_.append(ligne);
-    if (derniers_.size() > Visibles) derniers_.removeFirst();
-    ecrivain_->ajouter(ligne.toUtf8() + '\n');
-    emit Ajoute(ligne);
+    latest_.append(line);
+    if (latest_.size() > VisibleLines) latest_.removeFirst();
+    writer_->appendLine(line.toUtf8() + '\n');
+    emit Added(line);
 }
 
-void JournalEchanges::Fermer() {
-    ecrivain_->vider();
+void ExchangeJournal::Close() {
+    writer_->flush();
 }
 
-void JournalEchanges::Seal() {
+void ExchangeJournal::Seal() {
     sealed_ = true;
-    ecrivain_->seal();
+    writer_->seal();
 }
 
-QList<QByteArray> FichiersJournal(const QByteArray& dossier) {
-    const QByteArray chemin = dossier + "journal.txt";
-    QList<QByteArray> fichiers{chemin};
-    for (int rang = 1; rang <= JournalEchanges::Anciens; ++rang)
-        fichiers.append(nomAncien(chemin, rang));
-    return fichiers;
+QList<QByteArray> JournalFiles(const QByteArray& folder) {
+    const QByteArray path = folder + "journal.txt";
+    QList<QByteArray> files{path};
+    for (int rank = 1; rank <= ExchangeJournal::KeptOldFiles; ++rank)
+        files.append(oldName(path, rank));
+    return files;
 }

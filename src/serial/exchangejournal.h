@@ -4,9 +4,9 @@
 // journal view.
 //
 // The window's thread only appends to a memory buffer; a writer thread of the journal's own takes the buffer
-// at most once a second (and at Fermer or destruction) and writes it, so no exchange waits for the disk.
+// at most once a second (and at Close or destruction) and writes it, so no exchange waits for the disk.
 // Nothing is written once sealed (an uninstall is under way). A file that cannot be written stops the journal for the
-// rest of the run, and Interrompu is raised once, on the owner's thread.
+// rest of the run, and Stopped is raised once, on the owner's thread.
 
 #include <QByteArray>
 #include <QObject>
@@ -15,48 +15,48 @@
 
 #include <memory>
 
-class EcrivainJournal;
+class JournalWriter;
 
-class JournalEchanges : public QObject {
+class ExchangeJournal : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr qint64 TailleMax = 1 << 20;
-    static constexpr int Anciens = 3;
-    static constexpr int Visibles = 500;
-    static constexpr int IntervalleEcritureMs = 1000;
+    static constexpr qint64 MaxSize = 1 << 20;
+    static constexpr int KeptOldFiles = 3;
+    static constexpr int VisibleLines = 500;
+    static constexpr int WriteIntervalMs = 1000;
 
-    explicit JournalEchanges(QObject* parent = nullptr);
-    ~JournalEchanges() override; // writes what is pending
+    explicit ExchangeJournal(QObject* parent = nullptr);
+    ~ExchangeJournal() override; // writes what is pending
 
-    // Starts writing to dossier + "journal.txt" (dossier ends with "/"); the file's last entries become the
+    // Starts writing to folder + "journal.txt" (folder ends with "/"); the file's last entries become the
     // first ones shown. Entries added before are kept and written there.
-    void Ouvrir(const QByteArray& dossier);
+    void Open(const QByteArray& folder);
     // The journal file's path, empty until opened.
-    QByteArray Chemin() const { return chemin_; }
+    QByteArray Path() const { return path_; }
 
     // One entry, without line end.
-    void Ajouter(const QString& ligne);
-    // The last Visibles entries, oldest first.
-    const QStringList& Derniers() const { return derniers_; }
+    void Add(const QString& line);
+    // The last VisibleLines entries, oldest first.
+    const QStringList& Latest() const { return latest_; }
 
     // Writes what is pending now and waits for it (the end of the program).
-    void Fermer();
+    void Close();
     // Drops what is pending, waits for a write under way, and writes nothing more (an uninstall is under
     // way): entries added afterwards are ignored.
     void Seal();
 
 signals:
-    void Ajoute(const QString& ligne);
+    void Added(const QString& line);
     // The file could not be written (message in Windows-1252); nothing more is written.
-    void Interrompu(const QByteArray& message);
+    void Stopped(const QByteArray& message);
 
 private:
-    QByteArray chemin_;
-    QStringList derniers_;
+    QByteArray path_;
+    QStringList latest_;
     bool sealed_ = false;
-    std::unique_ptr<EcrivainJournal> ecrivain_;
+    std::unique_ptr<JournalWriter> writer_;
 };
 
 // Paths of the journal and its rotated files, for the uninstall: "journal.txt", then ".1" to ".3".
-QList<QByteArray> FichiersJournal(const QByteArray& dossier);
+QList<QByteArray> JournalFiles(const QByteArray& folder);

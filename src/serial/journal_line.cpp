@@ -4,14 +4,14 @@
 
 namespace {
 
-QString horodatage(const QDateTime& quand, bool simulateur) {
-    QString ligne = quand.toString("yyyy-MM-dd HH:mm:ss.zzz");
-    if (simulateur) ligne += "  [simulateur]";
-    return ligne + "  ";
+QString timestamp(const QDateTime& when, bool simulator) {
+    QString line = when.toString("yyyy-MM-dd HH:mm:ss.zzz");
+    if (simulator) line += "  [simulateur]";
+    return line + "  ";
 }
 
-QString echappement(unsigned char octet) {
-    switch (octet) {
+QString escape(unsigned char byte) {
+    switch (byte) {
     case '\r':
         return "\\r";
     case '\n':
@@ -23,39 +23,38 @@ QString echappement(unsigned char octet) {
     case '\\':
         return "\\\\";
     default:
-        return QString::asprintf("\\x%02X", unsigned(octet));
+        return QString::asprintf("\\x%02X", unsigned(byte));
     }
 }
 
 } // namespace
 
-QString EchapperOctets(const QByteArray& texte) {
-    QString sortie;
-    QByteArray morceau;
-    for (const char c : texte) {
-        const auto octet = static_cast<unsigned char>(c);
-        if (octet >= 0x20 && octet != 0x7F && octet != '\\') {
-            morceau.append(c);
+QString EscapeBytes(const QByteArray& text) {
+    QString output;
+    QByteArray chunk;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F && byte != '\\') {
+            chunk.append(c);
             continue;
         }
-        sortie += cp1252::toUnicode(morceau) + echappement(octet);
-        morceau.clear();
+        output += cp1252::toUnicode(chunk) + escape(byte);
+        chunk.clear();
     }
-    return sortie + cp1252::toUnicode(morceau);
+    return output + cp1252::toUnicode(chunk);
 }
 
-QString LigneEchange(const QDateTime& quand, const ResultatEchange& echange, const QByteArray& erreur,
-                     bool simulateur) {
-    QString ligne = horodatage(quand, simulateur) + "> " + EchapperOctets(echange.commande) + "  ";
-    if (!erreur.isEmpty())
-        ligne += "! " + EchapperOctets(erreur);
-    else if (echange.recu.isEmpty())
-        ligne += QString::fromUtf8("< (aucune réponse)");
+QString ExchangeLine(const QDateTime& when, const ExchangeResult& exchange, const QByteArray& error, bool simulator) {
+    QString line = timestamp(when, simulator) + "> " + EscapeBytes(exchange.command) + "  ";
+    if (!error.isEmpty())
+        line += "! " + EscapeBytes(error);
+    else if (exchange.received.isEmpty())
+        line += QString::fromUtf8("< (aucune réponse)");
     else
-        ligne += "< " + EchapperOctets(echange.recu);
-    return ligne + QString("  (%1 ms)").arg(echange.dureeMs);
+        line += "< " + EscapeBytes(exchange.received);
+    return line + QString("  (%1 ms)").arg(exchange.durationMs);
 }
 
-QString LigneEvenement(const QDateTime& quand, const QByteArray& texte, bool simulateur) {
-    return horodatage(quand, simulateur) + "* " + EchapperOctets(texte);
+QString EventLine(const QDateTime& when, const QByteArray& text, bool simulator) {
+    return timestamp(when, simulator) + "* " + EscapeBytes(text);
 }

@@ -10,10 +10,10 @@
 #include <QString>
 
 // Windows-1252 text with its control bytes escaped.
-QString EchapperOctets(const QByteArray& texte);
+QString EscapeBytes(const QByteArray& text);
 
 // "2026-12-13 03:45:12.345  > PS_TEXT=ABC  < OK\r\n  (102 ms)"; an exchange that failed carries "! " and the
 // error instead of the answer; "[simulateur]" marks a session on the built-in simulated encoder.
-QString LigneEchange(const QDateTime& quand, const ResultatEchange& echange, const QByteArray& erreur, bool simulateur);
+QString ExchangeLine(const QDateTime& when, const ExchangeResult& exchange, const QByteArray& error, bool simulator);
 // "2026-12-13 03:45:14.000  * texte".
-QString LigneEvenement(const QDateTime& quand, const QByteArray& texte, bool simulateur);
+QString EventLine(const QDateTime& when, const QByteArray& text, bool simulator);

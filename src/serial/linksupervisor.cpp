@@ -12,106 +12,106 @@
 #include <QTimer>
 
 LinkSupervisor::LinkSupervisor(TCustomComPort& port, const ProgramState& state, QObject* parent)
-    : QObject(parent), Reconnexion(port, state), port_(&port) {
-    Reconnexion.OnPerte = [this](const EComPort& erreur) { perte(erreur); };
-    Reconnexion.OnEchecEssai = [this](const EComPort& erreur) { echecEssai(erreur); };
-    Reconnexion.OnRetabli = [this] { retabli(); };
-    Silence.OnSonde = [this] {
+    : QObject(parent), Reconnection(port, state), port_(&port) {
+    Reconnection.OnLost = [this](const EComPort& error) { portLost(error); };
+    Reconnection.OnRetryFailed = [this](const EComPort& error) { retryFailed(error); };
+    Reconnection.OnRestored = [this] { restored(); };
+    Silence.OnProbe = [this] {
         if (port_ && port_->Connected()) emit probeWanted();
     };
 }
 
-void LinkSupervisor::LierJournal(JournalEchanges& journal) {
+void LinkSupervisor::BindJournal(ExchangeJournal& journal) {
     journal_ = &journal;
 }
 
-bool LinkSupervisor::SurSimulateur() const {
-    const EncoderSimulator* sim = simulateur_.Simulator();
-    return port_ && port_->Connected() && sim && simulateur_.IsRunning() && port_->Port() == sim->slavePath();
+bool LinkSupervisor::UsesSimulator() const {
+    const EncoderSimulator* sim = simulator_.Simulator();
+    return port_ && port_->Connected() && sim && simulator_.IsRunning() && port_->Port() == sim->slavePath();
 }
 
 LinkStatus LinkSupervisor::Status() const {
     if (port_ && port_->Connected()) {
         LinkStatus status{"Connect\xE9"};
-        if (SurSimulateur()) status.text += " (simulateur)";
-        if (Silence.Silencieux()) status = {status.text + " \x96 sans r\xE9ponse", true};
+        if (UsesSimulator()) status.text += " (simulateur)";
+        if (Silence.Silent()) status = {status.text + " \x96 sans r\xE9ponse", true};
         return status;
     }
-    if (Reconnexion.EnCours()) return {"Reconnexion\x85", true};
+    if (Reconnection.Active()) return {"Reconnexion\x85", true};
     return {"Arr\xEAt\xE9"};
 }
 
-void LinkSupervisor::journaliser(const QByteArray& evenement) {
-    if (journal_) journal_->Ajouter(LigneEvenement(QDateTime::currentDateTime(), evenement, SurSimulateur()));
+void LinkSupervisor::logEvent(const QByteArray& event) {
+    if (journal_) journal_->Add(EventLine(QDateTime::currentDateTime(), event, UsesSimulator()));
 }
 
 void LinkSupervisor::PortOpenedOrClosed() {
     if (!port_) return;
-    Silence.Reinitialiser();
-    journaliser((port_->Connected() ? "Port ouvert : " : "Port ferm\xE9 : ") + port_->Port());
+    Silence.Reset();
+    logEvent((port_->Connected() ? "Port ouvert : " : "Port ferm\xE9 : ") + port_->Port());
 }
 
-void LinkSupervisor::EchangeTermine(const ResultatEchange& echange, const QByteArray& erreur) {
-    if (journal_) journal_->Ajouter(LigneEchange(QDateTime::currentDateTime(), echange, erreur, SurSimulateur()));
-    if (!erreur.isEmpty()) {
-        erreurJournalisee_ = erreur;
+void LinkSupervisor::ExchangeDone(const ExchangeResult& exchange, const QByteArray& error) {
+    if (journal_) journal_->Add(ExchangeLine(QDateTime::currentDateTime(), exchange, error, UsesSimulator()));
+    if (!error.isEmpty()) {
+        journaledError_ = error;
         return;
     }
-    changementSilence(Silence.Echange(!echange.recu.isEmpty()));
+    silenceChanged(Silence.Exchange(!exchange.received.isEmpty()));
 }
 
-void LinkSupervisor::PortError(const AppError& erreur) {
-    if (erreur.Message() != std::exchange(erreurJournalisee_, {})) journaliser("Erreur du port : " + erreur.Message());
+void LinkSupervisor::PortError(const AppError& error) {
+    if (error.Message() != std::exchange(journaledError_, {})) logEvent("Erreur du port : " + error.Message());
     // A failed exchange may be the first sign that the device went away.
-    if (dynamic_cast<const EComPort*>(&erreur)) Reconnexion.Verifier();
+    if (dynamic_cast<const EComPort*>(&error)) Reconnection.Check();
 }
 
 bool LinkSupervisor::StopReconnection() {
-    if (!Reconnexion.EnCours()) return false;
-    Reconnexion.Arreter();
-    journaliser("Reconnexion abandonn\xE9"
-                "e");
+    if (!Reconnection.Active()) return false;
+    Reconnection.Stop();
+    logEvent("Reconnexion abandonn\xE9"
+             "e");
     return true;
 }
 
 bool LinkSupervisor::PortChosen() {
-    if (!Reconnexion.EnCours() || !port_ || port_->Port() == Reconnexion.PortPerdu()) return false;
+    if (!Reconnection.Active() || !port_ || port_->Port() == Reconnection.LostPort()) return false;
     return StopReconnection();
 }
 
-void LinkSupervisor::changementSilence(SilenceEncodeur::Changement changement) {
-    if (changement == SilenceEncodeur::Changement::Aucun) return;
-    if (changement == SilenceEncodeur::Changement::Silencieux) {
-        journaliser("Encodeur sans r\xE9ponse : " + QByteArray::number(SilenceEncodeur::Seuil) +
-                    " \xE9"
-                    "changes de suite sans un octet en retour");
+void LinkSupervisor::silenceChanged(EncoderSilence::Change change) {
+    if (change == EncoderSilence::Change::NoChange) return;
+    if (change == EncoderSilence::Change::Silent) {
+        logEvent("Encodeur sans r\xE9ponse : " + QByteArray::number(EncoderSilence::Threshold) +
+                 " \xE9"
+                 "changes de suite sans un octet en retour");
     } else {
-        journaliser("L'encodeur r\xE9pond de nouveau : le titre courant est renvoy\xE9"
-                    ".");
+        logEvent("L'encodeur r\xE9pond de nouveau : le titre courant est renvoy\xE9"
+                 ".");
         // Outside the exchange that heard the answer: the encoder catches up with the title on air.
         QTimer::singleShot(0, this, [this] { emit titleWanted(); });
     }
     emit statusChanged();
 }
 
-void LinkSupervisor::perte(const EComPort& erreur) {
-    erreurEssai_.clear();
-    journaliser("Liaison perdue (" + erreur.Message() + ") : nouvel essai toutes les " +
-                QByteArray::number(ReconnexionPort::IntervalleEssaiMs / 1000) + " s sur " + Reconnexion.PortPerdu());
-    emit linkError(erreur.Message());
+void LinkSupervisor::portLost(const EComPort& error) {
+    retryError_.clear();
+    logEvent("Liaison perdue (" + error.Message() + ") : nouvel essai toutes les " +
+             QByteArray::number(PortReconnector::RetryIntervalMs / 1000) + " s sur " + Reconnection.LostPort());
+    emit linkError(error.Message());
     emit statusChanged();
 }
 
 // Each distinct failure of the retries is shown and journalled once, not every 2 s.
-void LinkSupervisor::echecEssai(const EComPort& erreur) {
-    if (erreur.Message() == erreurEssai_) return;
-    erreurEssai_ = erreur.Message();
-    journaliser("Nouvel essai sans succ\xE8s : " + erreur.Message());
-    emit linkError(erreur.Message());
+void LinkSupervisor::retryFailed(const EComPort& error) {
+    if (error.Message() == retryError_) return;
+    retryError_ = error.Message();
+    logEvent("Nouvel essai sans succ\xE8s : " + error.Message());
+    emit linkError(error.Message());
 }
 
-void LinkSupervisor::retabli() {
-    erreurEssai_.clear();
-    journaliser("Liaison r\xE9tablie sur " + (port_ ? port_->Port() : QByteArray()));
+void LinkSupervisor::restored() {
+    retryError_.clear();
+    logEvent("Liaison r\xE9tablie sur " + (port_ ? port_->Port() : QByteArray()));
     emit statusChanged();
 }

@@ -1,22 +1,22 @@
 #pragma once
 // The care of the link over a long run, beside the port and the send queue: a lost device retried until it
-// is back (ReconnexionPort), an encoder that answers nothing noticed (SilenceEncodeur), the journal lines of
+// is back (PortReconnector), an encoder that answers nothing noticed (EncoderSilence), the journal lines of
 // exchanges and link events, and the built-in simulated encoder. It runs without the port page: the page
 // shows Status() and the errors it is told of, and queues what it is asked to.
 //
 // Window thread only. Nothing here raises: failures reach the owner through the signals.
 
 #include "serial/builtinencoder.h"
+#include "serial/encodersilence.h"
 #include "serial/exchange.h"
 #include "serial/portreconnector.h"
-#include "serial/encodersilence.h"
 
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
 
 class AppError;
-class JournalEchanges;
+class ExchangeJournal;
 class ProgramState;
 class TCustomComPort;
 
@@ -35,32 +35,32 @@ public:
     LinkSupervisor(TCustomComPort& port, const ProgramState& state, QObject* parent = nullptr);
 
     // Exchanges and link events go to journal from now on; it must outlive the supervisor.
-    void LierJournal(JournalEchanges& journal);
+    void BindJournal(ExchangeJournal& journal);
 
     // "Connecté" (+ " (simulateur)", + " – sans réponse" while silent), "Reconnexion…" while a lost port is
     // retried, else "Arrêté". Alert: lost or silent.
     LinkStatus Status() const;
     // True while the open port is the built-in simulated encoder.
-    bool SurSimulateur() const;
-    BuiltInEncoder& Simulateur() { return simulateur_; }
+    bool UsesSimulator() const;
+    BuiltInEncoder& BuiltIn() { return simulator_; }
 
     // The port was opened or closed: journalled, and the silence watch starts again.
     void PortOpenedOrClosed();
-    // The send queue's report of an exchange that ran (erreur: the message of a failed one).
-    void EchangeTermine(const ResultatEchange& echange, const QByteArray& erreur);
+    // The send queue's report of an exchange that ran (error: the message of a failed one).
+    void ExchangeDone(const ExchangeResult& exchange, const QByteArray& error);
     // A port error that reached the window: journalled (unless journalled already with its exchange), and a
     // serial port error makes the open line be checked for a lost device.
-    void PortError(const AppError& erreur);
+    void PortError(const AppError& error);
 
     // True while a lost port is retried.
-    bool Reconnecting() const { return Reconnexion.EnCours(); }
+    bool Reconnecting() const { return Reconnection.Active(); }
     // The user closed the link: the retries end, journalled. False when no retry was running.
     bool StopReconnection();
     // The user chose a port: the retries of another, lost port end. False when nothing was stopped.
     bool PortChosen();
 
-    ReconnexionPort Reconnexion;
-    SilenceEncodeur Silence;
+    PortReconnector Reconnection;
+    EncoderSilence Silence;
 
 signals:
     // Status() may have changed.
@@ -74,15 +74,15 @@ signals:
     void titleWanted();
 
 private:
-    void journaliser(const QByteArray& evenement);
-    void perte(const EComPort& erreur);
-    void echecEssai(const EComPort& erreur);
-    void retabli();
-    void changementSilence(SilenceEncodeur::Changement changement);
+    void logEvent(const QByteArray& event);
+    void portLost(const EComPort& error);
+    void retryFailed(const EComPort& error);
+    void restored();
+    void silenceChanged(EncoderSilence::Change change);
 
     QPointer<TCustomComPort> port_;
-    BuiltInEncoder simulateur_;
-    JournalEchanges* journal_ = nullptr;
-    QByteArray erreurEssai_;       // the last retry's error, shown once
-    QByteArray erreurJournalisee_; // an exchange's error already in the journal with its exchange
+    BuiltInEncoder simulator_;
+    ExchangeJournal* journal_ = nullptr;
+    QByteArray retryError_;     // the last retry's error, shown once
+    QByteArray journaledError_; // an exchange's error already in the journal with its exchange
 };

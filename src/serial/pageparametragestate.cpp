@@ -14,20 +14,20 @@
 
 namespace {
 
-const QByteArray kIndefini = QByteArray(captions::Undefined) + ' ';
+const QByteArray kUndefined = QByteArray(captions::Undefined) + ' ';
 
-EtatLibelle italique(const QByteArray& caption) {
+LabelState italic(const QByteArray& caption) {
     return {caption, false, true};
 }
 
 } // namespace
 
-PortPage::PortPage(TCustomComPort& port, const ProgramState& state, LinkSupervisor& liaison, FichierIni& reglages,
-                   Liens liens, QObject* parent)
-    : QObject(parent), Com_Erreur("(aucune) "), Com_Text(italique(kIndefini)), Com_PS(italique(kIndefini)),
-      port_(&port), state_(state), liaison_(liaison), reglages_(reglages), liens_(std::move(liens)) {
-    initialiserListes();
-    lierLiaison();
+PageParametrageState::PageParametrageState(TCustomComPort& port, const ProgramState& state, LinkSupervisor& liaison,
+                                           IniFile& settings, Hooks hooks, QObject* parent)
+    : QObject(parent), Com_Erreur("(aucune) "), Com_Text(italic(kUndefined)), Com_PS(italic(kUndefined)), port_(&port),
+      state_(state), liaison_(liaison), settings_(settings), hooks_(std::move(hooks)) {
+    initLists();
+    bindLink();
     Com_Led.Kind = lkGreenLight;
     Com_Led.SetComPort(&port);
     Com_Led.OnChange = [this](TLedState) { Com_LedChange(); };
@@ -35,72 +35,72 @@ PortPage::PortPage(TCustomComPort& port, const ProgramState& state, LinkSupervis
     port.OnAfterClose = [this] { ComPort1AfterOpen(); };
 }
 
-PortPage::~PortPage() {
+PageParametrageState::~PageParametrageState() {
     if (!port_) return;
     port_->OnAfterOpen = nullptr;
     port_->OnAfterClose = nullptr;
 }
 
-void PortPage::initialiserListes() {
+void PageParametrageState::initLists() {
     Com_Port.PortLister = [] { return MachinePorts(); };
-    Com_Port.PortName = [this](const QByteArray& entree) { return liaison_.Simulateur().DeviceFor(entree); };
-    const std::pair<ComSettingList*, TComProperty> listes[] = {{&Com_Port, cpPort},         {&Com_Bps, cpBaudRate},
-                                                               {&Com_Bits, cpDataBits},     {&Com_Parite, cpParity},
-                                                               {&Com_BitArret, cpStopBits}, {&Com_Flux, cpFlowControl}};
-    for (const auto& [liste, propriete] : listes) {
-        liste->SetComProperty(propriete);
-        if (propriete == cpPort) liste->AddItem(BuiltInEncoder::EntryName());
-        liste->AutoApply = true;
-        liste->SetComPort(port_);
-        liste->OnChange = [this] { Com_PortChange(PortChangeSender::Liste); };
+    Com_Port.PortName = [this](const QByteArray& entry) { return liaison_.BuiltIn().DeviceFor(entry); };
+    const std::pair<ComSettingList*, TComProperty> lists[] = {{&Com_Port, cpPort},         {&Com_Bps, cpBaudRate},
+                                                              {&Com_Bits, cpDataBits},     {&Com_Parite, cpParity},
+                                                              {&Com_BitArret, cpStopBits}, {&Com_Flux, cpFlowControl}};
+    for (const auto& [list, property] : lists) {
+        list->SetComProperty(property);
+        if (property == cpPort) list->AddItem(BuiltInEncoder::EntryName());
+        list->AutoApply = true;
+        list->SetComPort(port_);
+        list->OnChange = [this] { Com_PortChange(PortChangeSender::List); };
     }
 }
 
-bool PortPage::ChargementEnCours() const {
+bool PageParametrageState::ChargementEnCours() const {
     return state_.SavingHeld();
 }
 
-SendSettings PortPage::ReglagesEnvoi() const {
+SendSettings PageParametrageState::CurrentSendSettings() const {
     return {Com_Retard_Position, Com_Delai_Position, Com_Delai_Desactiver};
 }
 
-void PortPage::Com_PortChange(PortChangeSender sender) {
+void PageParametrageState::Com_PortChange(PortChangeSender sender) {
     if (ChargementEnCours()) return;
-    enregistrerReglages();
+    saveSettings();
     if (sender == PortChangeSender::Com_Retard_Position || sender == PortChangeSender::Com_Delai_Position) {
         emit changed();
         return;
     }
-    if (liens_.ActualiserTitrage) liens_.ActualiserTitrage();
-    Com_PS = italique("Lecture...");
+    if (hooks_.ActualiserTitrage) hooks_.ActualiserTitrage();
+    Com_PS = italic("Lecture...");
     Com_LedChange();
     // Another port chosen while a lost one was retried: the retries end and the chosen port is opened.
-    if (sender == PortChangeSender::Liste && liaison_.PortChosen()) arreterReconnexion(true);
+    if (sender == PortChangeSender::List && liaison_.PortChosen()) stopReconnecting(true);
 }
 
-void PortPage::Com_Retard_PositionClick(PortChangeSender spinner, int position) {
+void PageParametrageState::Com_Retard_PositionClick(PortChangeSender spinner, int position) {
     if (spinner == PortChangeSender::Com_Retard_Position)
-        Com_Retard_Position = std::clamp(position, RetardMin, RetardMax);
+        Com_Retard_Position = std::clamp(position, SendDelayMin, SendDelayMax);
     else
-        Com_Delai_Position = std::clamp(position, DelaiMin, DelaiMax);
+        Com_Delai_Position = std::clamp(position, ResponseTimeoutMin, ResponseTimeoutMax);
     Com_PortChange(spinner);
 }
 
-void PortPage::Com_LedChange() {
-    actualiserEtat();
+void PageParametrageState::Com_LedChange() {
+    refreshState();
     if (port_ && port_->Connected()) {
-        if (!Com_Delai_Desactiver) liens_.AjouterEnvoi(NomCommande(Com_Commande), AnswerTarget::Com_PS);
+        if (!Com_Delai_Desactiver) hooks_.AjouterEnvoi(CommandName(Com_Commande), AnswerTarget::Com_PS);
     } else {
-        Com_PS = italique(kIndefini);
-        Com_Text = italique(kIndefini);
+        Com_PS = italic(kUndefined);
+        Com_Text = italic(kUndefined);
     }
     RequeteChange(false);
 }
 
-void PortPage::Com_LedClick() {
+void PageParametrageState::Com_LedClick() {
     // While a lost link is retried the user sees it as open: a click closes it, which ends the retries.
     if (liaison_.StopReconnection()) {
-        arreterReconnexion(false);
+        stopReconnecting(false);
         emit changed();
         return;
     }
@@ -108,87 +108,87 @@ void PortPage::Com_LedClick() {
     emit changed();
 }
 
-void PortPage::ComPort1AfterOpen() {
+void PageParametrageState::ComPort1AfterOpen() {
     if (state_.DesinstallationEnCours() || !port_) return;
     liaison_.PortOpenedOrClosed();
     // A loss the user did not ask for keeps the user's wish: the link stays "open" in the settings.
-    if (!liaison_.Reconnecting()) settings::write(reglages_, settings::PortOpen, port_->Connected());
-    if (liens_.ActualiserTitrage) liens_.ActualiserTitrage();
+    if (!liaison_.Reconnecting()) settings::write(settings_, settings::PortOpen, port_->Connected());
+    if (hooks_.ActualiserTitrage) hooks_.ActualiserTitrage();
     emit changed();
 }
 
-void PortPage::RequeteChange(bool parLaBoite) {
-    if (parLaBoite) Reponse.clear();
-    Requete_Demander = port_ && port_->Connected() && !texte::trimmed(Requete).isEmpty() && !Com_Delai_Desactiver;
+void PageParametrageState::RequeteChange(bool fromTheBox) {
+    if (fromTheBox) Reponse.clear();
+    Requete_Demander = port_ && port_->Connected() && !textrules::trimmed(Requete).isEmpty() && !Com_Delai_Desactiver;
     emit changed();
 }
 
-bool PortPage::RequeteKeyPress(char key) {
+bool PageParametrageState::RequeteKeyPress(char key) {
     if (key != '\r' || !Requete_Demander) return false;
     Requete_DemanderClick();
     return true;
 }
 
-void PortPage::Requete_DemanderClick() {
-    liens_.AjouterEnvoi(Requete, AnswerTarget::Reponse);
+void PageParametrageState::Requete_DemanderClick() {
+    hooks_.AjouterEnvoi(Requete, AnswerTarget::Reponse);
 }
 
-void PortPage::Com_Text_LabelClick() {
-    if (!Com_Delai_Desactiver) liens_.AjouterEnvoi(NomCommande(Com_Commande) + '?', AnswerTarget::Com_Text);
+void PageParametrageState::Com_Text_LabelClick() {
+    if (!Com_Delai_Desactiver) hooks_.AjouterEnvoi(CommandName(Com_Commande) + '?', AnswerTarget::Com_Text);
 }
 
-void PortPage::Com_Text_LabelDblClick() {
-    if (liens_.ActualiserTitrage) liens_.ActualiserTitrage();
+void PageParametrageState::Com_Text_LabelDblClick() {
+    if (hooks_.ActualiserTitrage) hooks_.ActualiserTitrage();
 }
 
-void PortPage::Com_PS_LabelClick() {
+void PageParametrageState::Com_PS_LabelClick() {
     Com_LedChange();
 }
 
-void PortPage::Com_Erreur_LabelClick() {
+void PageParametrageState::Com_Erreur_LabelClick() {
     Com_Erreur = "(aucune) ";
-    Com_Erreur_Aide.clear();
+    Com_Erreur_Hint.clear();
     emit changed();
 }
 
-void PortPage::Com_Delai_Desactiver_LabelClick() {
+void PageParametrageState::Com_Delai_Desactiver_LabelClick() {
     Com_Delai_Desactiver = !Com_Delai_Desactiver;
     Com_Delai_DesactiverClick();
 }
 
-void PortPage::Com_Delai_DesactiverClick() {
-    AttenteReponse = !Com_Delai_Desactiver;
+void PageParametrageState::Com_Delai_DesactiverClick() {
+    WaitForResponse = !Com_Delai_Desactiver;
     RequeteChange(false);
     Com_PortChange(PortChangeSender::None);
     if (Com_Delai_Desactiver) {
         Reponse.clear();
-        Com_PS = italique(captions::Undefined);
+        Com_PS = italic(captions::Undefined);
     }
     emit changed();
 }
 
-void PortPage::AfficherErreur(const AppError& erreur) {
-    Com_Erreur = texte::doubleAmpersands(erreur.Message());
-    Com_Erreur_Aide.clear();
-    const auto* port = dynamic_cast<const EComPort*>(&erreur);
+void PageParametrageState::ShowError(const AppError& error) {
+    Com_Erreur = textrules::doubleAmpersands(error.Message());
+    Com_Erreur_Hint.clear();
+    const auto* port = dynamic_cast<const EComPort*>(&error);
     if (port && port->Code() == CE_OpenFailed && port->WinCode() == EACCES) {
         // The usual cause on this system: the account is not in the group that owns serial devices.
-        QByteArray groupe = port_ ? QFileInfo(QFile::decodeName(port_->DevicePath())).group().toLocal8Bit() : "";
-        if (groupe.isEmpty() || groupe == "root") groupe = "dialout";
-        Com_Erreur_Aide = "Acc\xE8s refus\xE9 au port : votre compte doit faire partie du groupe \xAB " + groupe +
-                          " \xBB, propri\xE9taire du p\xE9riph\xE9rique. Commande : sudo adduser $USER " + groupe +
+        QByteArray group = port_ ? QFileInfo(QFile::decodeName(port_->DevicePath())).group().toLocal8Bit() : "";
+        if (group.isEmpty() || group == "root") group = "dialout";
+        Com_Erreur_Hint = "Acc\xE8s refus\xE9 au port : votre compte doit faire partie du groupe \xAB " + group +
+                          " \xBB, propri\xE9taire du p\xE9riph\xE9rique. Commande : sudo adduser $USER " + group +
                           ", puis fermez et rouvrez votre session.";
     }
-    liaison_.PortError(erreur);
+    liaison_.PortError(error);
     emit changed();
 }
 
-void PortPage::AfficherTitreTransmis(const QByteArray& titre) {
-    Com_Text = {texte::doubleAmpersands(titre), true, true};
+void PageParametrageState::ShowSentTitle(const QByteArray& title) {
+    Com_Text = {textrules::doubleAmpersands(title), true, true};
     emit changed();
 }
 
-EtatLibelle* PortPage::label(AnswerTarget target) {
+LabelState* PageParametrageState::label(AnswerTarget target) {
     switch (target) {
     case AnswerTarget::Com_PS:
         return &Com_PS;
@@ -201,15 +201,15 @@ EtatLibelle* PortPage::label(AnswerTarget target) {
     return nullptr;
 }
 
-void PortPage::showInLabel(AnswerTarget target, const QByteArray& caption) {
-    if (EtatLibelle* l = label(target)) {
+void PageParametrageState::showInLabel(AnswerTarget target, const QByteArray& caption) {
+    if (LabelState* l = label(target)) {
         l->Caption = caption;
         l->Bold = true;
         emit changed();
     }
 }
 
-void PortPage::showInEditBox(AnswerTarget box, const QByteArray& text) {
+void PageParametrageState::showInEditBox(AnswerTarget box, const QByteArray& text) {
     if (box != AnswerTarget::Reponse) return;
     Reponse = text;
     emit changed();

@@ -7,39 +7,38 @@
 #include "core/text.h"
 #include "serial/pageparametragestate.h"
 
-void PortPage::lierLiaison() {
+void PageParametrageState::bindLink() {
     connect(&liaison_, &LinkSupervisor::statusChanged, this, [this] {
-        actualiserEtat();
+        refreshState();
         emit changed();
     });
-    connect(&liaison_, &LinkSupervisor::linkError, this,
-            [this](const QByteArray& message) { montrerErreurLiaison(message); });
+    connect(&liaison_, &LinkSupervisor::linkError, this, [this](const QByteArray& message) { showLinkError(message); });
     // The probe asks for the status alone; its answer is not shown, only heard.
     connect(&liaison_, &LinkSupervisor::probeWanted, this, [this] {
         if (!Com_Delai_Desactiver)
-            guarded([this] { liens_.AjouterEnvoi(NomCommande(Com_Commande), AnswerTarget::None); });
+            guarded([this] { hooks_.AjouterEnvoi(CommandName(Com_Commande), AnswerTarget::None); });
     });
     connect(&liaison_, &LinkSupervisor::titleWanted, this, [this] {
-        if (liens_.ActualiserTitrage) guarded(liens_.ActualiserTitrage);
+        if (hooks_.ActualiserTitrage) guarded(hooks_.ActualiserTitrage);
     });
 }
 
-void PortPage::actualiserEtat() {
+void PageParametrageState::refreshState() {
     const LinkStatus status = liaison_.Status();
     Com_Etat = status.text;
-    Com_Etat_Alerte = status.alert;
+    Com_Etat_Alert = status.alert;
 }
 
-void PortPage::montrerErreurLiaison(const QByteArray& message) {
-    Com_Erreur = texte::doubleAmpersands(message);
-    Com_Erreur_Aide.clear();
+void PageParametrageState::showLinkError(const QByteArray& message) {
+    Com_Erreur = textrules::doubleAmpersands(message);
+    Com_Erreur_Hint.clear();
     emit changed();
 }
 
 // The retries of a lost link have just been ended by the user, as a close would: "Etat" saved as 0 and the
 // link shown stopped; then, when asked, the port now chosen is opened.
-void PortPage::arreterReconnexion(bool ouvrirPortChoisi) {
-    settings::write(reglages_, settings::PortOpen, false);
+void PageParametrageState::stopReconnecting(bool openChosenPort) {
+    settings::write(settings_, settings::PortOpen, false);
     Com_LedChange();
-    if (ouvrirPortChoisi && port_) port_->Open();
+    if (openChosenPort && port_) port_->Open();
 }

@@ -11,7 +11,7 @@
 namespace {
 
 // The lists after the port name, each with its key, in the order they are restored and saved.
-std::array<std::pair<ComSettingList*, settings::TextSetting>, 5> listesParametres(PortPage& page) {
+std::array<std::pair<ComSettingList*, settings::TextSetting>, 5> settingLists(PageParametrageState& page) {
     return {{{&page.Com_Bps, settings::BaudRate},
              {&page.Com_Bits, settings::DataBits},
              {&page.Com_Parite, settings::Parity},
@@ -21,37 +21,39 @@ std::array<std::pair<ComSettingList*, settings::TextSetting>, 5> listesParametre
 
 } // namespace
 
-void PortPage::RestaurerReglages() {
+void PageParametrageState::RestoreSettings() {
     Com_Bps.DeleteItem(0); // "Custom": the settings offer only the listed rates
-    restaurerListe(Com_Port, settings::PortName);
-    for (const auto& [liste, cle] : listesParametres(*this))
-        restaurerListe(*liste, cle);
-    Com_Retard_Position = std::clamp(settings::read(reglages_, settings::SendDelay), RetardMin, RetardMax);
-    Com_Delai_Position = std::clamp(settings::read(reglages_, settings::ResponseTimeout), DelaiMin, DelaiMax);
-    Com_Delai_Desactiver = settings::read(reglages_, settings::ResponseWaitOff);
+    restoreList(Com_Port, settings::PortName);
+    for (const auto& [list, key] : settingLists(*this))
+        restoreList(*list, key);
+    Com_Retard_Position = std::clamp(settings::read(settings_, settings::SendDelay), SendDelayMin, SendDelayMax);
+    Com_Delai_Position =
+        std::clamp(settings::read(settings_, settings::ResponseTimeout), ResponseTimeoutMin, ResponseTimeoutMax);
+    Com_Delai_Desactiver = settings::read(settings_, settings::ResponseWaitOff);
     emit changed();
 }
 
 // A stored value that the list lacks selects the first entry, unless that is the built-in simulator: the
 // simulator is used only when chosen. With no other entry nothing is selected and the port name is empty.
-void PortPage::restaurerListe(ComSettingList& liste, const settings::TextSetting& cle) {
-    if (liste.Items().isEmpty()) return;
-    int index = liste.IndexOfNoCase(settings::read(reglages_, cle));
-    if (index < 0 && !BuiltInEncoder::IsEntry(liste.Items().first())) index = 0;
-    liste.SetItemIndex(index);
-    TComSelect valeur;
-    valeur.Store(liste.ComProperty(), liste.Text());
-    if (port_) valeur.ApplyTo(liste.ComProperty(), *port_, liste.PortName);
+void PageParametrageState::restoreList(ComSettingList& list, const settings::TextSetting& key) {
+    if (list.Items().isEmpty()) return;
+    int index = list.IndexOfNoCase(settings::read(settings_, key));
+    if (index < 0 && !BuiltInEncoder::IsEntry(list.Items().first())) index = 0;
+    list.SetItemIndex(index);
+    TComSelect value;
+    value.Store(list.ComProperty(), list.Text());
+    if (port_) value.ApplyTo(list.ComProperty(), *port_, list.PortName);
 }
 
-void PortPage::enregistrerReglages() {
+void PageParametrageState::saveSettings() {
     if (!port_) return;
-    if (Com_Port.ItemIndex() >= 0) settings::write(reglages_, settings::PortName, Com_Port.Text());
+    if (Com_Port.ItemIndex() >= 0) settings::write(settings_, settings::PortName, Com_Port.Text());
     // The values come from the port, not from the lists: an exchange changes the flow control.
-    for (const auto& [liste, cle] : listesParametres(*this))
-        if (liste->ItemIndex() >= 0) settings::write(reglages_, cle, PortValueText(*port_, liste->ComProperty()));
-    settings::write(reglages_, settings::SendDelay, Com_Retard_Position);
-    settings::write(reglages_, settings::ResponseTimeout, Com_Delai_Position);
-    settings::write(reglages_, settings::StreamName, texte::trimmed(liens_.NomFlux ? liens_.NomFlux() : QByteArray()));
-    settings::write(reglages_, settings::ResponseWaitOff, Com_Delai_Desactiver);
+    for (const auto& [list, key] : settingLists(*this))
+        if (list->ItemIndex() >= 0) settings::write(settings_, key, PortValueText(*port_, list->ComProperty()));
+    settings::write(settings_, settings::SendDelay, Com_Retard_Position);
+    settings::write(settings_, settings::ResponseTimeout, Com_Delai_Position);
+    settings::write(settings_, settings::StreamName,
+                    textrules::trimmed(hooks_.StreamName ? hooks_.StreamName() : QByteArray()));
+    settings::write(settings_, settings::ResponseWaitOff, Com_Delai_Desactiver);
 }

@@ -5,60 +5,60 @@
 
 #include <cerrno>
 
-ReconnexionPort::ReconnexionPort(TCustomComPort& port, const ProgramState& state, QObject* parent)
+PortReconnector::PortReconnector(TCustomComPort& port, const ProgramState& state, QObject* parent)
     : QObject(parent), port_(&port), state_(state) {
-    veille_.setInterval(IntervalleVeilleMs);
-    essai_.setInterval(IntervalleEssaiMs);
-    connect(&veille_, &QTimer::timeout, this, [this] { guarded([this] { Verifier(); }); });
-    connect(&essai_, &QTimer::timeout, this, [this] { guarded([this] { essayer(); }); });
+    watch_.setInterval(WatchIntervalMs);
+    retry_.setInterval(RetryIntervalMs);
+    connect(&watch_, &QTimer::timeout, this, [this] { guarded([this] { Check(); }); });
+    connect(&retry_, &QTimer::timeout, this, [this] { guarded([this] { retry(); }); });
     // The idle watch runs exactly while the port is open.
-    lien_.OnConn = [this](bool connecte) { connecte ? veille_.start() : veille_.stop(); };
-    port.RegisterLink(&lien_);
-    if (port.Connected()) veille_.start();
+    link_.OnConn = [this](bool connected) { connected ? watch_.start() : watch_.stop(); };
+    port.RegisterLink(&link_);
+    if (port.Connected()) watch_.start();
 }
 
-ReconnexionPort::~ReconnexionPort() {
-    if (port_) port_->UnRegisterLink(&lien_);
+PortReconnector::~PortReconnector() {
+    if (port_) port_->UnRegisterLink(&link_);
 }
 
-void ReconnexionPort::Verifier() {
+void PortReconnector::Check() {
     // Inside an exchange the line belongs to it; the exchange reports its own failures.
     if (!port_ || !port_->Connected() || state_.SavingHeld()) return;
-    if (const int erreur = port_->DeviceLoss()) perte(EComPort(CE_WaitFailed, erreur));
+    if (const int error = port_->DeviceLoss()) portLost(EComPort(CE_WaitFailed, error));
 }
 
-void ReconnexionPort::Arreter() {
-    essai_.stop();
-    enCours_ = false;
+void PortReconnector::Stop() {
+    retry_.stop();
+    active_ = false;
 }
 
-void ReconnexionPort::perte(const EComPort& error) {
-    enCours_ = true;
-    portPerdu_ = port_->Port();
+void PortReconnector::portLost(const EComPort& error) {
+    active_ = true;
+    lostPort_ = port_->Port();
     try {
         port_->Close();
     } catch (const EComPort&) {
         // A device that is gone refuses the purge; the port is closed all the same.
     }
-    essai_.start();
-    if (OnPerte) OnPerte(error);
+    retry_.start();
+    if (OnLost) OnLost(error);
 }
 
-void ReconnexionPort::essayer() {
-    if (!port_ || !enCours_) {
-        essai_.stop();
+void PortReconnector::retry() {
+    if (!port_ || !active_) {
+        retry_.stop();
         return;
     }
     if (port_->Connected()) { // opened by other means meanwhile
-        Arreter();
+        Stop();
         return;
     }
     try {
         port_->Open();
     } catch (const EComPort& error) {
-        if (OnEchecEssai) OnEchecEssai(error);
+        if (OnRetryFailed) OnRetryFailed(error);
         return;
     }
-    Arreter();
-    if (OnRetabli) OnRetabli();
+    Stop();
+    if (OnRestored) OnRestored();
 }

@@ -18,50 +18,50 @@
 
 class ProgramState;
 
-class ReconnexionPort : public QObject {
+class PortReconnector : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr int IntervalleVeilleMs = 1000; // how often an open, idle line is checked
-    static constexpr int IntervalleEssaiMs = 2000;  // how often a lost port is tried again
+    static constexpr int WatchIntervalMs = 1000; // how often an open, idle line is checked
+    static constexpr int RetryIntervalMs = 2000; // how often a lost port is tried again
 
     // port must outlive this object or be destroyed with its owner; a link is registered on it. state must
     // outlive this object: no check runs while it holds exchanges back.
-    ReconnexionPort(TCustomComPort& port, const ProgramState& state, QObject* parent = nullptr);
-    ~ReconnexionPort() override;
+    PortReconnector(TCustomComPort& port, const ProgramState& state, QObject* parent = nullptr);
+    ~PortReconnector() override;
 
     // Shorter periods for tests; the program keeps the defaults.
-    void setIntervalles(int veilleMs, int essaiMs) {
-        veille_.setInterval(veilleMs);
-        essai_.setInterval(essaiMs);
+    void setIntervals(int watchMs, int retryMs) {
+        watch_.setInterval(watchMs);
+        retry_.setInterval(retryMs);
     }
 
     // True from a loss until the port is open again or the retries are ended.
-    bool EnCours() const { return enCours_; }
+    bool Active() const { return active_; }
     // The device name that was lost.
-    const QByteArray& PortPerdu() const { return portPerdu_; }
+    const QByteArray& LostPort() const { return lostPort_; }
 
     // Checks the open line now (after a port error, for instance); a lost device starts the retries.
-    void Verifier();
+    void Check();
     // Ends the retries at once (the user closed the link or chose another port).
-    void Arreter();
+    void Stop();
 
     // The loss was noticed; error tells how. Runs after the port has been closed.
-    std::function<void(const EComPort& error)> OnPerte;
+    std::function<void(const EComPort& error)> OnLost;
     // A retry failed; error is that attempt's error. The retries go on.
-    std::function<void(const EComPort& error)> OnEchecEssai;
+    std::function<void(const EComPort& error)> OnRetryFailed;
     // The port is open again (its after-open path has run).
-    std::function<void()> OnRetabli;
+    std::function<void()> OnRestored;
 
 private:
-    void perte(const EComPort& error);
-    void essayer();
+    void portLost(const EComPort& error);
+    void retry();
 
     QPointer<TCustomComPort> port_;
     const ProgramState& state_;
-    TComLink lien_;
-    QTimer veille_;
-    QTimer essai_;
-    bool enCours_ = false;
-    QByteArray portPerdu_;
+    TComLink link_;
+    QTimer watch_;
+    QTimer retry_;
+    bool active_ = false;
+    QByteArray lostPort_;
 };

@@ -20,10 +20,10 @@ SendQueue::SendQueue(TCustomComPort& port, ProgramState& state, const SendSettin
 }
 
 SendQueue::~SendQueue() {
-    Vider();
+    clear();
 }
 
-void SendQueue::Vider() {
+void SendQueue::clear() {
     HorlogeDelai.stop();
     FileEnvoi.clear();
     emit emptied();
@@ -61,20 +61,20 @@ void SendQueue::sendHead() {
     if (FileEnvoi.isEmpty()) return;
     const TEnvoiDonnee head = FileEnvoi.takeFirst();
     if (!port_.Connected()) return; // a closed port drops due commands silently
-    ResultatEchange echange;
-    QElapsedTimer duree;
-    duree.start();
+    ExchangeResult exchange;
+    QElapsedTimer duration;
+    duration.start();
     try {
-        echange = EchangerCommandeDetail(port_, state_, head.Donnee, settings_.responseTimeoutMs);
-    } catch (const AppError& erreur) {
-        echange.commande = head.Donnee;
-        echange.ecrit = true;
-        echange.dureeMs = duree.elapsed();
-        if (OnEchange) OnEchange(echange, erreur.Message());
+        exchange = ExchangeCommandDetailed(port_, state_, head.Donnee, settings_.responseTimeoutMs);
+    } catch (const AppError& error) {
+        exchange.command = head.Donnee;
+        exchange.written = true;
+        exchange.durationMs = duration.elapsed();
+        if (OnExchange) OnExchange(exchange, error.Message());
         throw;
     }
-    if (OnEchange && echange.ecrit) OnEchange(echange, {});
-    if (head.Destination != AnswerTarget::None && sink_) deliver(*sink_, head.Destination, echange.reponse);
+    if (OnExchange && exchange.written) OnExchange(exchange, {});
+    if (head.Destination != AnswerTarget::None && sink_) deliver(*sink_, head.Destination, exchange.answer);
 }
 
 void SendQueue::scheduleHead() {
@@ -89,5 +89,5 @@ void SendQueue::deliver(AnswerSink& sink, AnswerTarget destination, const QByteA
     if (destination == AnswerTarget::Reponse)
         sink.showInEditBox(destination, shown);
     else if (destination != AnswerTarget::None)
-        sink.showInLabel(destination, texte::doubleAmpersands(shown));
+        sink.showInLabel(destination, textrules::doubleAmpersands(shown));
 }

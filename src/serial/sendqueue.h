@@ -67,12 +67,12 @@ public:
 
     void setSink(AnswerSink* sink) { sink_ = sink; }
 
-    // Told of every exchange that ran, before its answer is shown; erreur is the message of a failed one
+    // Told of every exchange that ran, before its answer is shown; error is the message of a failed one
     // (empty otherwise). It must not raise.
-    std::function<void(const ResultatEchange& echange, const QByteArray& erreur)> OnEchange;
+    std::function<void(const ExchangeResult& exchange, const QByteArray& error)> OnExchange;
 
     // Drops every queued command and stops the timer (the window's creation and destruction).
-    void Vider();
+    void clear();
 
 signals:
     // The last queued command has left the queue (sent, dropped or failed), or the queue was emptied.

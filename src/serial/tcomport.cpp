@@ -314,7 +314,7 @@ void TCustomComPort::WaitForEvent(TComEvents& events, const platform::SerialStop
 void TCustomComPort::ListPorts(QByteArrayList& list, const QByteArray& sysTtyRoot, const QByteArray& devRoot) {
     QByteArrayList names = platform::listSerialPorts(sysTtyRoot, devRoot);
     std::sort(names.begin(), names.end(), [](const QByteArray& a, const QByteArray& b) {
-        const int c = texte::compareNoCase(a, b);
+        const int c = textrules::compareNoCase(a, b);
         return c != 0 ? c < 0 : a < b;
     });
     names.erase(std::unique(names.begin(), names.end()), names.end());

@@ -1,10 +1,10 @@
 #include "titling/announcement_file.h"
 
 #include "core/apperror.h"
-#include "core/inifile.h"
 #include "core/inidocument.h"
-#include "core/text_encoding.h"
+#include "core/inifile.h"
 #include "core/text.h"
+#include "core/text_encoding.h"
 #include "platform/files.h"
 
 namespace {
@@ -15,24 +15,25 @@ constexpr qsizetype kReadCap = 2047;
 
 } // namespace
 
-TAnnoncePrioritaire LireAnnonce(const QByteArray& octets) {
-    const IniDocument document(texte::decodeToWindows1252(octets));
-    TAnnoncePrioritaire annonce;
-    annonce.information = texte::trimmed(document.value(kSection, "information").value_or(QByteArray()).left(kReadCap));
-    annonce.prioritaire =
-        ConvertirEntier(document.value(kSection, "prioritaire").value_or(QByteArray()).left(kReadCap), 0);
-    return annonce;
+TAnnoncePrioritaire ParseAnnouncement(const QByteArray& bytes) {
+    const IniDocument document(textrules::decodeToWindows1252(bytes));
+    TAnnoncePrioritaire announcement;
+    announcement.information =
+        textrules::trimmed(document.value(kSection, "information").value_or(QByteArray()).left(kReadCap));
+    announcement.prioritaire =
+        ParseInteger(document.value(kSection, "prioritaire").value_or(QByteArray()).left(kReadCap), 0);
+    return announcement;
 }
 
-TAnnoncePrioritaire LireFichierAnnonce(const QByteArray& chemin) {
-    const platform::FileContents fichier = platform::readWholeFile(chemin);
-    if (fichier.status != platform::FileContents::Status::Ok) return {};
-    return LireAnnonce(fichier.bytes);
+TAnnoncePrioritaire ReadAnnouncementFile(const QByteArray& path) {
+    const platform::FileContents file = platform::readWholeFile(path);
+    if (file.status != platform::FileContents::Status::Ok) return {};
+    return ParseAnnouncement(file.bytes);
 }
 
 // Written in one step, like the settings file: a reader never sees a file without its priority flag.
-void CreerFichierAnnonce(const QByteArray& chemin) {
+void CreateAnnouncementFile(const QByteArray& path) {
     IniDocument document;
     document.setValues(kSection, {{"information", QByteArray()}, {"prioritaire", "0"}});
-    if (!platform::replaceFile(chemin, document.toBytes())) throw EIniWrite(chemin);
+    if (!platform::replaceFile(path, document.toBytes())) throw EIniWrite(path);
 }

@@ -17,11 +17,11 @@ struct TAnnoncePrioritaire {
 // The announcement held by the file's bytes, read with the settings file's rules: "information" trimmed
 // (missing: empty), "prioritaire" as an integer (missing or not a number: 0). Bytes that are no INI text
 // give no announcement. A file in UTF-8 or UTF-16 is read as its Windows-1252 text
-// (texte::decodeToWindows1252). Only information and prioritaire are filled.
-TAnnoncePrioritaire LireAnnonce(const QByteArray& octets);
-// The same from the file at chemin. A file that is missing, unreadable or not a regular file (a folder, a
+// (textrules::decodeToWindows1252). Only information and prioritaire are filled.
+TAnnoncePrioritaire ParseAnnouncement(const QByteArray& bytes);
+// The same from the file at path. A file that is missing, unreadable or not a regular file (a folder, a
 // FIFO: never opened for reading, so it cannot block) holds no announcement.
-TAnnoncePrioritaire LireFichierAnnonce(const QByteArray& chemin);
+TAnnoncePrioritaire ReadAnnouncementFile(const QByteArray& path);
 // Writes a new announcement file of three lines: "[diffusion]", "information=" and "prioritaire=0". Raises
 // EIniWrite when the file cannot be written.
-void CreerFichierAnnonce(const QByteArray& chemin);
+void CreateAnnouncementFile(const QByteArray& path);

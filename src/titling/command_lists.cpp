@@ -2,18 +2,18 @@
 
 #include "core/text.h"
 
-QList<QByteArray> CommandesNonVides(const QList<QByteArray>& lignes) {
-    QList<QByteArray> commandes;
-    for (const QByteArray& ligne : lignes) {
-        const QByteArray commande = texte::trimmed(ligne);
-        if (!commande.isEmpty()) commandes.append(commande);
+QList<QByteArray> NonEmptyCommands(const QList<QByteArray>& lines) {
+    QList<QByteArray> commands;
+    for (const QByteArray& line : lines) {
+        const QByteArray command = textrules::trimmed(line);
+        if (!command.isEmpty()) commands.append(command);
     }
-    return commandes;
+    return commands;
 }
 
-QList<QByteArray> LignesDe(const QByteArray& texte) {
-    if (texte.isEmpty()) return {};
-    QByteArray unifie = texte;
-    unifie.replace("\r\n", "\n").replace('\r', '\n');
-    return unifie.split('\n');
+QList<QByteArray> LinesOf(const QByteArray& text) {
+    if (text.isEmpty()) return {};
+    QByteArray unified = text;
+    unified.replace("\r\n", "\n").replace('\r', '\n');
+    return unified.split('\n');
 }

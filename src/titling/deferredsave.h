@@ -1,5 +1,5 @@
 #pragma once
-// What the station pages ask of the deferred save of their lists and texts: EnregistrementDiffere in the
+// What the station pages ask of the deferred save of their lists and texts: DeferredCommandSave in the
 // program, a counting double in tests.
 
 class DeferredSave {

@@ -4,4 +4,4 @@
 
 #include <QByteArray>
 
-QByteArray NormaliserTitre(const QByteArray& texte, bool majuscules, bool sansAccents, bool nettoyer, bool tronquer);
+QByteArray NormaliserTitre(const QByteArray& text, bool upperCase, bool noAccents, bool clean, bool truncate);

@@ -5,59 +5,59 @@
 #include "core/text.h"
 #include "titling/command_lists.h"
 
-TEvenement::TEvenement(FichierIni& reglages, CommandSink& file, QObject* parent)
-    : QObject(parent), reglages_(reglages), file_(file) {
+PageActionState::PageActionState(IniFile& settings, CommandSink& queue, QObject* parent)
+    : QObject(parent), settings_(settings), queue_(queue) {
     Evenement_Led.Kind = lkGreenLight;
     Evenement_Led.OnChange = [this](TLedState) { Com_LedChange(); };
-    connect(&Evenement_Led, &LinkIndicator::stateChanged, this, &TEvenement::changed);
+    connect(&Evenement_Led, &LinkIndicator::stateChanged, this, &PageActionState::changed);
 }
 
-bool TEvenement::VerifierEvenement(const QByteArray& titreBrut) {
-    const QByteArray declencheur = texte::trimmed(Evenement_Texte);
-    if (declencheur.isEmpty()) return false;
-    const bool trouve = titreBrut.contains(declencheur);
-    if (trouve == actif_) return false;
-    Basculer(trouve, trouve ? Evenement_Ouverture : Evenement_Fermeture);
-    return trouve;
+bool PageActionState::VerifierEvenement(const QByteArray& rawTitle) {
+    const QByteArray trigger = textrules::trimmed(Evenement_Texte);
+    if (trigger.isEmpty()) return false;
+    const bool found = rawTitle.contains(trigger);
+    if (found == active_) return false;
+    Toggle(found, found ? Evenement_Ouverture : Evenement_Fermeture);
+    return found;
 }
 
 // The indicator first (its change handler may queue the encoder's status), then the commands in list order.
-void TEvenement::Basculer(bool actif, const QList<QByteArray>& commandes) {
-    actif_ = actif;
-    const QList<QByteArray> aEnvoyer = CommandesNonVides(commandes);
-    Evenement_Led.SetState(actif ? lsOn : lsOff);
-    for (const QByteArray& commande : aEnvoyer)
-        file_.AjouterEnvoi(commande, AnswerTarget::None);
+void PageActionState::Toggle(bool active, const QList<QByteArray>& commands) {
+    active_ = active;
+    const QList<QByteArray> toSend = NonEmptyCommands(commands);
+    Evenement_Led.SetState(active ? lsOn : lsOff);
+    for (const QByteArray& command : toSend)
+        queue_.AjouterEnvoi(command, AnswerTarget::None);
 }
 
-void TEvenement::Evenement_TexteChange() {
+void PageActionState::Evenement_TexteChange() {
     if (ChargementEnCours()) return;
-    settings::write(reglages_, settings::TriggerText, Evenement_Texte);
-    settings::write(reglages_, settings::SendTitles, !Evenement_PasTitrer);
+    settings::write(settings_, settings::TriggerText, Evenement_Texte);
+    settings::write(settings_, settings::SendTitles, !Evenement_PasTitrer);
 }
 
-void TEvenement::Evenement_OuvertureChange(const QList<QByteArray>& lignes) {
-    Evenement_Ouverture = lignes;
+void PageActionState::Evenement_OuvertureChange(const QList<QByteArray>& lines) {
+    Evenement_Ouverture = lines;
     Commandes_MemoChange();
 }
 
-void TEvenement::Evenement_FermetureChange(const QList<QByteArray>& lignes) {
-    Evenement_Fermeture = lignes;
+void PageActionState::Evenement_FermetureChange(const QList<QByteArray>& lines) {
+    Evenement_Fermeture = lines;
     Commandes_MemoChange();
 }
 
-void TEvenement::Commandes_MemoChange() {
-    if (enregistrement_) enregistrement_->Commandes_MemoChange();
+void PageActionState::Commandes_MemoChange() {
+    if (deferredSave_) deferredSave_->Commandes_MemoChange();
 }
 
-void TEvenement::RestaurerListes(const FichierIni& fichier) {
-    Evenement_Ouverture = settings::read(fichier, settings::OpeningCommands);
-    Evenement_Fermeture = settings::read(fichier, settings::ClosingCommands);
+void PageActionState::RestoreLists(const IniFile& file) {
+    Evenement_Ouverture = settings::read(file, settings::OpeningCommands);
+    Evenement_Fermeture = settings::read(file, settings::ClosingCommands);
     emit changed();
 }
 
-void TEvenement::RestaurerDeclencheur(const FichierIni& fichier) {
-    Evenement_Texte = settings::read(fichier, settings::TriggerText);
-    Evenement_PasTitrer = !settings::read(fichier, settings::SendTitles);
+void PageActionState::RestoreTrigger(const IniFile& file) {
+    Evenement_Texte = settings::read(file, settings::TriggerText);
+    Evenement_PasTitrer = !settings::read(file, settings::SendTitles);
     emit changed();
 }

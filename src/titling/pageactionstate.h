@@ -18,15 +18,15 @@
 
 #include <functional>
 
-class FichierIni;
+class IniFile;
 
-class TEvenement : public QObject, public TriggerEvent {
+class PageActionState : public QObject, public TriggerEvent {
     Q_OBJECT
 
 public:
-    // reglages: the settings file written by Evenement_TexteChange; file: where the opening and closing
+    // settings: the settings file written by Evenement_TexteChange; queue: where the opening and closing
     // commands go (the send queue). Both must outlive the event.
-    TEvenement(FichierIni& reglages, CommandSink& file, QObject* parent = nullptr);
+    PageActionState(IniFile& settings, CommandSink& queue, QObject* parent = nullptr);
 
     // What the event uses of the rest of the window; the defaults do nothing.
     std::function<bool()> ChargementEnCours = [] { return false; };
@@ -35,7 +35,7 @@ public:
     std::function<void()> Com_LedChange = [] {};
     std::function<void()> Com_LedClick = [] {};
     // Asked after each edit of the two command lists; none until set. save must outlive the event.
-    void setDeferredSave(DeferredSave& save) { enregistrement_ = &save; }
+    void setDeferredSave(DeferredSave& save) { deferredSave_ = &save; }
 
     // Controls: the trigger text as typed, "Ne pas titrer lors de la détection", the two command lists (one
     // command per line) and the indicator, which is bound to no port.
@@ -45,36 +45,36 @@ public:
     QList<QByteArray> Evenement_Fermeture;
     LinkIndicator Evenement_Led;
 
-    bool EvenementActif() const { return actif_; }
+    bool EvenementActif() const { return active_; }
 
     // The check on the raw title (neither prefixed nor normalised; the search is case-sensitive): true
     // exactly when this call switched the event on and queued the opening commands. A trigger text of blanks
     // only changes nothing.
-    bool VerifierEvenement(const QByteArray& titreBrut) override;
-    bool PasTitrer() const override { return Evenement_PasTitrer; }
+    bool VerifierEvenement(const QByteArray& rawTitle) override;
+    bool WithholdTitle() const override { return Evenement_PasTitrer; }
     // Edits of the trigger text and clicks on the check box: unless loading or uninstalling, writes
     // "Evénement"/"Texte déclencheur" (as typed) and "Titrer" (the opposite of the box). The event is not
     // evaluated again here.
     void Evenement_TexteChange();
     // Edits of the lists by the user: stored, then the deferred save is asked for.
-    void Evenement_OuvertureChange(const QList<QByteArray>& lignes);
-    void Evenement_FermetureChange(const QList<QByteArray>& lignes);
+    void Evenement_OuvertureChange(const QList<QByteArray>& lines);
+    void Evenement_FermetureChange(const QList<QByteArray>& lines);
     void Evenement_LedClick() { Com_LedClick(); }
 
     // Start of the program: the two lists, then the trigger text and the check box; writes nothing.
-    void RestaurerListes(const FichierIni& fichier);
-    void RestaurerDeclencheur(const FichierIni& fichier);
+    void RestoreLists(const IniFile& file);
+    void RestoreTrigger(const IniFile& file);
 
 signals:
     // The state shown by the page changed (restore, indicator).
     void changed();
 
 private:
-    void Basculer(bool actif, const QList<QByteArray>& commandes);
+    void Toggle(bool active, const QList<QByteArray>& commands);
     void Commandes_MemoChange();
 
-    FichierIni& reglages_;
-    CommandSink& file_;
-    DeferredSave* enregistrement_ = nullptr;
-    bool actif_ = false;
+    IniFile& settings_;
+    CommandSink& queue_;
+    DeferredSave* deferredSave_ = nullptr;
+    bool active_ = false;
 };

@@ -11,59 +11,59 @@
 
 #include <exception>
 
-TAmorcage::TAmorcage(TCustomComPort& port, SendQueue& file, QObject* parent)
-    : QObject(parent), port_(port), file_(file) {}
+PageAmorcageState::PageAmorcageState(TCustomComPort& port, SendQueue& queue, QObject* parent)
+    : QObject(parent), port_(port), queue_(queue) {}
 
-void TAmorcage::Commandes_MemoEdit(const QList<QByteArray>& lignes) {
-    Commandes_Memo = lignes;
-    if (enregistrement_) enregistrement_->Commandes_MemoChange();
+void PageAmorcageState::Commandes_MemoEdit(const QList<QByteArray>& lines) {
+    Commandes_Memo = lines;
+    if (deferredSave_) deferredSave_->Commandes_MemoChange();
 }
 
-void TAmorcage::Restaurer(const FichierIni& fichier) {
-    Commandes_Memo = settings::read(fichier, settings::BatchCommands);
+void PageAmorcageState::Restore(const IniFile& file) {
+    Commandes_Memo = settings::read(file, settings::BatchCommands);
     emit changed();
 }
 
-void TAmorcage::Commandes_EnvoyerClick() {
+void PageAmorcageState::Commandes_EnvoyerClick() {
     // The disabled button already prevents it; a click delivered during the wait must not nest a batch.
-    if (!envoyerActif_) return;
-    Sablier(true);
-    setEnvoyerActif(false);
-    const bool connecteAvant = port_.Connected();
-    std::exception_ptr erreur;
+    if (!sendEnabled_) return;
+    Hourglass(true);
+    setSendEnabled(false);
+    const bool connectedBefore = port_.Connected();
+    std::exception_ptr error;
     try {
         QCoreApplication::processEvents();
         port_.SetConnected(true);
-        EnvoyerLignes();
-        AttendreFileVide();
+        SendLines();
+        WaitForEmptyQueue();
     } catch (...) {
-        erreur = std::current_exception();
+        error = std::current_exception();
     }
     try {
-        port_.SetConnected(connecteAvant);
+        port_.SetConnected(connectedBefore);
     } catch (...) {
-        if (!erreur) erreur = std::current_exception();
+        if (!error) error = std::current_exception();
     }
-    setEnvoyerActif(true);
-    Sablier(false);
-    if (erreur) std::rethrow_exception(erreur);
+    setSendEnabled(true);
+    Hourglass(false);
+    if (error) std::rethrow_exception(error);
 }
 
-void TAmorcage::EnvoyerLignes() {
-    for (const QByteArray& commande : CommandesNonVides(Commandes_Memo))
-        file_.AjouterEnvoi(commande, AnswerTarget::None);
+void PageAmorcageState::SendLines() {
+    for (const QByteArray& command : NonEmptyCommands(Commandes_Memo))
+        queue_.AjouterEnvoi(command, AnswerTarget::None);
 }
 
 // The queue's timer sends the commands meanwhile. The wait sleeps in the event loop until the queue reports
 // it is empty; a quit of the program ends every running event loop, this one included.
-void TAmorcage::AttendreFileVide() {
-    if (file_.isEmpty()) return;
-    QEventLoop attente;
-    connect(&file_, &SendQueue::emptied, &attente, &QEventLoop::quit);
-    attente.exec();
+void PageAmorcageState::WaitForEmptyQueue() {
+    if (queue_.isEmpty()) return;
+    QEventLoop waiting;
+    connect(&queue_, &SendQueue::emptied, &waiting, &QEventLoop::quit);
+    waiting.exec();
 }
 
-void TAmorcage::setEnvoyerActif(bool actif) {
-    envoyerActif_ = actif;
+void PageAmorcageState::setSendEnabled(bool active) {
+    sendEnabled_ = active;
     emit changed();
 }

@@ -14,48 +14,48 @@
 
 #include <functional>
 
-class FichierIni;
+class IniFile;
 class SendQueue;
 class TCustomComPort;
 
-class TAmorcage : public QObject {
+class PageAmorcageState : public QObject {
     Q_OBJECT
 
 public:
     // port and file must outlive the page.
-    TAmorcage(TCustomComPort& port, SendQueue& file, QObject* parent = nullptr);
+    PageAmorcageState(TCustomComPort& port, SendQueue& queue, QObject* parent = nullptr);
 
     // The hourglass for the whole application, shown (true) and taken away (false); no effect by default.
     // The cursor belongs to the widgets, which the engine cannot reach: the page hands in its routine.
-    std::function<void(bool)> Sablier = [](bool) {};
+    std::function<void(bool)> Hourglass = [](bool) {};
     // Asked after each edit of the list; none until set. save must outlive the page.
-    void setDeferredSave(DeferredSave& save) { enregistrement_ = &save; }
+    void setDeferredSave(DeferredSave& save) { deferredSave_ = &save; }
 
     // Commandes_Memo: the lines as the box holds them.
     QList<QByteArray> Commandes_Memo;
     // Whether Commandes_Envoyer is enabled: not while a batch is being sent.
-    bool EnvoyerActif() const { return envoyerActif_; }
+    bool SendEnabled() const { return sendEnabled_; }
 
     // The user's edit of the list: stored, then the deferred save is asked for.
-    void Commandes_MemoEdit(const QList<QByteArray>& lignes);
+    void Commandes_MemoEdit(const QList<QByteArray>& lines);
     // "Envoyer": connects the port (opening it when closed), queues every line trimmed of blanks (empty ones
     // left out), waits until the queue is empty, then puts the port back into its earlier state. An error
     // (a port that cannot be opened) is raised once the port and the button are back.
     void Commandes_EnvoyerClick();
     // Start of the program: "Commandes" "Ligne 1", "Ligne 2", ...; writes nothing.
-    void Restaurer(const FichierIni& fichier);
+    void Restore(const IniFile& file);
 
 signals:
     // The state shown by the page changed (list restored, button enabled or disabled).
     void changed();
 
 private:
-    void EnvoyerLignes();
-    void AttendreFileVide();
-    void setEnvoyerActif(bool actif);
+    void SendLines();
+    void WaitForEmptyQueue();
+    void setSendEnabled(bool active);
 
     TCustomComPort& port_;
-    SendQueue& file_;
-    DeferredSave* enregistrement_ = nullptr;
-    bool envoyerActif_ = true;
+    SendQueue& queue_;
+    DeferredSave* deferredSave_ = nullptr;
+    bool sendEnabled_ = true;
 };

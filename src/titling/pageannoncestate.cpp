@@ -9,77 +9,77 @@
 #include "platform/text_file.h"
 #include "serial/sendqueue.h"
 #include "serial/tcomport.h"
-#include "titling/watch_options.h"
 #include "titling/pagetitragestate.h"
+#include "titling/watch_options.h"
 
 #include <QCoreApplication>
 
 namespace {
 
-bool prioritaire(const TAnnoncePrioritaire& annonce) {
-    return annonce.prioritaire != 0;
+bool prioritaire(const TAnnoncePrioritaire& announcement) {
+    return announcement.prioritaire != 0;
 }
 
 } // namespace
 
-TAnnonce::TAnnonce(const TCustomComPort& port, TTitrage& titrage, CommandSink& file, const SendSettings& envoi,
-                   FichierIni& reglages, const ProgramState& state, QObject* parent)
-    : QObject(parent), port_(port), titrage_(titrage), file_(file), envoi_(envoi), reglages_(reglages),
-      state_(state) {
+PageAnnonceState::PageAnnonceState(const TCustomComPort& port, PageTitrageState& titling, CommandSink& queue,
+                                   const SendSettings& sendSettings, IniFile& settings, const ProgramState& state,
+                                   QObject* parent)
+    : QObject(parent), port_(port), titling_(titling), queue_(queue), sendSettings_(sendSettings), settings_(settings), state_(state) {
     AnnonceLedGreen.Kind = lkGreenLight;
     AnnonceLedRed.Kind = lkRedLight;
     for (LinkIndicator* led : {&AnnonceLedGreen, &AnnonceLedRed})
-        connect(led, &LinkIndicator::stateChanged, this, &TAnnonce::changed);
-    NotificationAnnonce.setOptions(OptionsSurveillanceFenetre);
+        connect(led, &LinkIndicator::stateChanged, this, &PageAnnonceState::changed);
+    NotificationAnnonce.setOptions(WindowWatchOptions);
     // An announcement folder that is missing or comes and goes is waited for, like the title folder.
-    NotificationAnnonce.setRetablissement(true);
+    NotificationAnnonce.setRecovery(true);
     connect(&NotificationAnnonce, &TFileNotification::OnChanged, this,
             [this](TFileNotification*) { guarded([this] { NotificationAnnonceChanged(); }); });
 }
 
-TAnnonce::~TAnnonce() {
+PageAnnonceState::~PageAnnonceState() {
     NotificationAnnonce.Stop();
 }
 
-void TAnnonce::Reinitialiser() {
-    courante_ = {};
-    precedente_ = {};
+void PageAnnonceState::Reset() {
+    current_ = {};
+    previous_ = {};
 }
 
 // The stored start and stop texts go into both records: the first evaluation of the run takes them from the
 // previous record, which would otherwise send empty texts for an announcement already in the file.
-void TAnnonce::Restaurer(const FichierIni& fichier) {
-    FichierAnnonce = settings::read(fichier, settings::AnnouncementFile);
-    AnnonceOuverture = settings::read(fichier, settings::AnnouncementStart);
-    AnnonceFermeture = settings::read(fichier, settings::AnnouncementStop);
-    for (TAnnoncePrioritaire* annonce : {&courante_, &precedente_}) {
-        annonce->ouverture = AnnonceOuverture;
-        annonce->fermeture = AnnonceFermeture;
+void PageAnnonceState::Restore(const IniFile& file) {
+    FichierAnnonce = settings::read(file, settings::AnnouncementFile);
+    AnnonceOuverture = settings::read(file, settings::AnnouncementStart);
+    AnnonceFermeture = settings::read(file, settings::AnnouncementStop);
+    for (TAnnoncePrioritaire* announcement : {&current_, &previous_}) {
+        announcement->ouverture = AnnonceOuverture;
+        announcement->fermeture = AnnonceFermeture;
     }
     emit changed();
 }
 
-void TAnnonce::AnnonceOuvertureChange(const QByteArray& texte) {
-    AnnonceOuverture = texte;
-    courante_.ouverture = texte;
+void PageAnnonceState::AnnonceOuvertureChange(const QByteArray& text) {
+    AnnonceOuverture = text;
+    current_.ouverture = text;
     Commandes_MemoChange();
 }
 
-void TAnnonce::AnnonceFermetureChange(const QByteArray& texte) {
-    AnnonceFermeture = texte;
-    courante_.fermeture = texte;
+void PageAnnonceState::AnnonceFermetureChange(const QByteArray& text) {
+    AnnonceFermeture = text;
+    current_.fermeture = text;
     Commandes_MemoChange();
 }
 
-void TAnnonce::FichierAnnonce_SourceClick(const std::optional<QByteArray>& choisi) {
-    FichierAnnonce = choisi.value_or(QByteArray());
+void PageAnnonceState::FichierAnnonce_SourceClick(const std::optional<QByteArray>& chosen) {
+    FichierAnnonce = chosen.value_or(QByteArray());
     emit changed();
-    if (choisi) {
+    if (chosen) {
         if (platform::fileKind(FichierAnnonce) == platform::FileKind::Missing) {
             QCoreApplication::processEvents();
             if (dialogs_ && dialogs_->confirmCreation()) {
                 try {
-                    CreerFichierAnnonce(FichierAnnonce);
+                    CreateAnnouncementFile(FichierAnnonce);
                 } catch (const AppError&) {
                     dialogs_->reportCreationError();
                 }
@@ -88,11 +88,11 @@ void TAnnonce::FichierAnnonce_SourceClick(const std::optional<QByteArray>& chois
         QCoreApplication::processEvents();
     }
     if (state_.DesinstallationEnCours()) return;
-    settings::write(reglages_, settings::AnnouncementFile, FichierAnnonce);
+    settings::write(settings_, settings::AnnouncementFile, FichierAnnonce);
     ActualiserAnnonce();
 }
 
-void TAnnonce::ActualiserAnnonce() {
+void PageAnnonceState::ActualiserAnnonce() {
     if (NotificationAnnonce.FileName() == FichierAnnonce) {
         NotificationAnnonceChanged();
         return;
@@ -108,60 +108,60 @@ void TAnnonce::ActualiserAnnonce() {
     NotificationAnnonce.Start();
 }
 
-void TAnnonce::NotificationAnnonceChanged() {
-    const TAnnoncePrioritaire lue = LireFichierAnnonce(FichierAnnonce);
-    courante_.information = lue.information;
-    courante_.prioritaire = lue.prioritaire;
+void PageAnnonceState::NotificationAnnonceChanged() {
+    const TAnnoncePrioritaire loaded = ReadAnnouncementFile(FichierAnnonce);
+    current_.information = loaded.information;
+    current_.prioritaire = loaded.prioritaire;
     Tracer("announcement read");
     // Whatever happens below, this evaluation is the one the next compares with.
-    struct Memoriser {
-        TAnnonce& a;
-        ~Memoriser() {
-            a.precedente_ = a.courante_;
+    struct Remember {
+        PageAnnonceState& a;
+        ~Remember() {
+            a.previous_ = a.current_;
             emit a.changed();
         }
-    } memoriser{*this};
+    } remember{*this};
 
-    const QByteArray nom = titrage_.NomCommande();
-    if (!port_.Connected() || nom.isEmpty()) {
-        Allumer(AnnonceLedGreen, false);
-        Allumer(AnnonceLedRed, false);
-    } else if (courante_.information.isEmpty()) {
-        if (!precedente_.information.isEmpty()) Terminer(nom);
-    } else if (!texte::equalNoCase(courante_.information, precedente_.information) ||
-               prioritaire(courante_) != prioritaire(precedente_)) {
-        Diffuser(nom);
+    const QByteArray name = titling_.CommandName();
+    if (!port_.Connected() || name.isEmpty()) {
+        SetLight(AnnonceLedGreen, false);
+        SetLight(AnnonceLedRed, false);
+    } else if (current_.information.isEmpty()) {
+        if (!previous_.information.isEmpty()) EndAnnouncement(name);
+    } else if (!textrules::equalNoCase(current_.information, previous_.information) ||
+               prioritaire(current_) != prioritaire(previous_)) {
+        Broadcast(name);
     }
 }
 
 // The announcement has just ended: the stop text of a priority one, then the song title again.
-void TAnnonce::Terminer(const QByteArray& nom) {
-    if (prioritaire(precedente_)) file_.AjouterEnvoi(nom + '=' + precedente_.fermeture, AnswerTarget::None);
-    Allumer(AnnonceLedGreen, false);
-    Allumer(AnnonceLedRed, false);
-    titrage_.ActualiserTitrage();
+void PageAnnonceState::EndAnnouncement(const QByteArray& name) {
+    if (prioritaire(previous_)) queue_.AjouterEnvoi(name + '=' + previous_.fermeture, AnswerTarget::None);
+    SetLight(AnnonceLedGreen, false);
+    SetLight(AnnonceLedRed, false);
+    titling_.ActualiserTitrage();
 }
 
 // A new announcement, a changed text or a changed priority flag goes on air.
-void TAnnonce::Diffuser(const QByteArray& nom) {
-    if (prioritaire(courante_) && AnnonceLedRed.State() == lsOff) {
-        file_.AjouterEnvoi(nom + '=' + precedente_.ouverture, AnswerTarget::None);
-        Allumer(AnnonceLedRed, true);
+void PageAnnonceState::Broadcast(const QByteArray& name) {
+    if (prioritaire(current_) && AnnonceLedRed.State() == lsOff) {
+        queue_.AjouterEnvoi(name + '=' + previous_.ouverture, AnswerTarget::None);
+        SetLight(AnnonceLedRed, true);
     } else {
-        Allumer(AnnonceLedRed, false);
+        SetLight(AnnonceLedRed, false);
     }
-    const QByteArray normalise = titrage_.Normaliser(courante_.information);
-    file_.AjouterEnvoi(nom + '=' + normalise, AnswerTarget::None);
-    Allumer(AnnonceLedGreen, true);
+    const QByteArray normalise = titling_.Normalise(current_.information);
+    queue_.AjouterEnvoi(name + '=' + normalise, AnswerTarget::None);
+    SetLight(AnnonceLedGreen, true);
     if (state_.DesinstallationEnCours()) return;
-    titrage_.MontrerTitreTransmis(normalise);
-    if (!envoi_.responseWaitOff) file_.AjouterEnvoi(nom + '?', AnswerTarget::Com_PS);
+    titling_.ShowSentTitle(normalise);
+    if (!sendSettings_.responseWaitOff) queue_.AjouterEnvoi(name + '?', AnswerTarget::Com_PS);
 }
 
-void TAnnonce::Commandes_MemoChange() {
-    if (enregistrement_) enregistrement_->Commandes_MemoChange();
+void PageAnnonceState::Commandes_MemoChange() {
+    if (deferredSave_) deferredSave_->Commandes_MemoChange();
 }
 
-void TAnnonce::Allumer(LinkIndicator& led, bool allume) {
-    led.SetState(allume ? lsOn : lsOff);
+void PageAnnonceState::SetLight(LinkIndicator& led, bool lit) {
+    led.SetState(lit ? lsOn : lsOff);
 }

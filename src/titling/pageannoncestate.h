@@ -13,8 +13,8 @@
 
 #include "serial/commandsink.h"
 #include "serial/linkindicator.h"
-#include "titling/deferredsave.h"
 #include "titling/announcement_file.h"
+#include "titling/deferredsave.h"
 #include "titling/tfilenotification.h"
 #include "titling/titlegate.h"
 
@@ -23,10 +23,10 @@
 
 #include <optional>
 
-class FichierIni;
+class IniFile;
 class ProgramState;
 class TCustomComPort;
-class TTitrage;
+class PageTitrageState;
 struct SendSettings;
 
 // The boxes of FichierAnnonce_SourceClick, which the page "Annonce" shows.
@@ -39,21 +39,22 @@ public:
     virtual void reportCreationError() = 0;
 };
 
-class TAnnonce : public QObject, public AnnouncementState {
+class PageAnnonceState : public QObject, public AnnouncementState {
     Q_OBJECT
 
 public:
-    // port: read for its connected state. titrage: the template, prefix and options, the sent-title label and
-    // ActualiserTitrage. file: where the texts and the read-back go (the send queue). envoi: the port page's
-    // send settings, read for "Délai OFF". reglages: written by FichierAnnonce_SourceClick. state: once an
+    // port: read for its connected state. titling: the template, prefix and options, the sent-title label and
+    // ActualiserTitrage. queue: where the texts and the read-back go (the send queue). sendSettings: the port page's
+    // send settings, read for "Délai OFF". settings: written by FichierAnnonce_SourceClick. state: once an
     // uninstall is under way the source click does nothing and a sent announcement is not shown. All must
     // outlive this.
-    TAnnonce(const TCustomComPort& port, TTitrage& titrage, CommandSink& file, const SendSettings& envoi,
-             FichierIni& reglages, const ProgramState& state, QObject* parent = nullptr);
-    ~TAnnonce() override; // stops the watcher
+    PageAnnonceState(const TCustomComPort& port, PageTitrageState& titling, CommandSink& queue,
+                     const SendSettings& sendSettings, IniFile& settings, const ProgramState& state,
+                     QObject* parent = nullptr);
+    ~PageAnnonceState() override; // stops the watcher
 
     // Asked after each edit of the start and stop texts; none until set. save must outlive this.
-    void setDeferredSave(DeferredSave& save) { enregistrement_ = &save; }
+    void setDeferredSave(DeferredSave& save) { deferredSave_ = &save; }
     // The creation question of FichierAnnonce_SourceClick and its error box; until set, no file is created.
     // dialogs must outlive this.
     void setDialogs(AnnouncementDialogs& dialogs) { dialogs_ = &dialogs; }
@@ -65,25 +66,25 @@ public:
     LinkIndicator AnnonceLedGreen;
     LinkIndicator AnnonceLedRed;
 
-    const TAnnoncePrioritaire& Courante() const { return courante_; }
-    const TAnnoncePrioritaire& Precedente() const { return precedente_; }
+    const TAnnoncePrioritaire& Current() const { return current_; }
+    const TAnnoncePrioritaire& Previous() const { return previous_; }
     // The title flow withholds titles while this holds.
-    bool AnnonceActive() const override { return !courante_.information.isEmpty(); }
+    bool AnnouncementActive() const override { return !current_.information.isEmpty(); }
 
     TFileNotification NotificationAnnonce;
 
     // Start of the program: both records emptied.
-    void Reinitialiser();
+    void Reset();
     // Start of the program: "Annonce" "Fichier", "Ouverture", "Fermeture"; writes nothing.
-    void Restaurer(const FichierIni& fichier);
+    void Restore(const IniFile& file);
 
     // User edits of the start and stop texts: into the box and the current record, then the deferred save.
-    void AnnonceOuvertureChange(const QByteArray& texte);
-    void AnnonceFermetureChange(const QByteArray& texte);
-    // The "..." button once its dialog has closed: choisi is the chosen path, nothing when cancelled. A chosen
+    void AnnonceOuvertureChange(const QByteArray& text);
+    void AnnonceFermetureChange(const QByteArray& text);
+    // The "..." button once its dialog has closed: chosen is the chosen path, nothing when cancelled. A chosen
     // file that does not exist is created on request (three lines); a failure shows the error box and keeps
     // the path. Unless uninstalling, "Annonce" "Fichier" is saved, then ActualiserAnnonce runs.
-    void FichierAnnonce_SourceClick(const std::optional<QByteArray>& choisi);
+    void FichierAnnonce_SourceClick(const std::optional<QByteArray>& chosen);
     // Re-arms the watcher when FichierAnnonce differs from its file (byte for byte), then evaluates once.
     void ActualiserAnnonce();
     // One evaluation of the announcement file (also the watcher's change event).
@@ -94,19 +95,19 @@ signals:
     void changed();
 
 private:
-    void Terminer(const QByteArray& nom);
-    void Diffuser(const QByteArray& nom);
-    void Allumer(LinkIndicator& led, bool allume);
+    void EndAnnouncement(const QByteArray& name);
+    void Broadcast(const QByteArray& name);
+    void SetLight(LinkIndicator& led, bool lit);
     void Commandes_MemoChange();
 
     const TCustomComPort& port_;
-    TTitrage& titrage_;
-    CommandSink& file_;
-    const SendSettings& envoi_;
-    DeferredSave* enregistrement_ = nullptr;
+    PageTitrageState& titling_;
+    CommandSink& queue_;
+    const SendSettings& sendSettings_;
+    DeferredSave* deferredSave_ = nullptr;
     AnnouncementDialogs* dialogs_ = nullptr;
-    FichierIni& reglages_;
+    IniFile& settings_;
     const ProgramState& state_;
-    TAnnoncePrioritaire courante_;
-    TAnnoncePrioritaire precedente_;
+    TAnnoncePrioritaire current_;
+    TAnnoncePrioritaire previous_;
 };

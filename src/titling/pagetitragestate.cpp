@@ -10,76 +10,76 @@
 #include "platform/text_file.h"
 #include "serial/sendqueue.h"
 #include "serial/tcomport.h"
-#include "titling/title_file.h"
 #include "titling/normaliser.h"
+#include "titling/title_file.h"
 #include "titling/watch_options.h"
 
 #include <algorithm>
 
 namespace {
 
-const QByteArray kIndefini = captions::Undefined;
+const QByteArray kUndefined = captions::Undefined;
 
-bool moinsQue(const QByteArray& a, const QByteArray& b) {
-    return texte::compareNoCase(a, b) < 0;
+bool lessThan(const QByteArray& a, const QByteArray& b) {
+    return textrules::compareNoCase(a, b) < 0;
 }
 
 } // namespace
 
-TTitrage::TTitrage(const TCustomComPort& port, CommandSink& file, const SendSettings& envoi, FichierIni& reglages,
-                   const ProgramState& state, QObject* parent)
-    : QObject(parent), port_(port), file_(file), envoi_(envoi), reglages_(reglages), state_(state) {
-    NotificationODL.setOptions(OptionsSurveillanceFenetre);
+PageTitrageState::PageTitrageState(const TCustomComPort& port, CommandSink& queue, const SendSettings& sendSettings,
+                                   IniFile& settings, const ProgramState& state, QObject* parent)
+    : QObject(parent), port_(port), queue_(queue), sendSettings_(sendSettings), settings_(settings), state_(state) {
+    NotificationODL.setOptions(WindowWatchOptions);
     // A title folder that is missing or comes and goes (a network share, a host reinstalled) is waited for.
-    NotificationODL.setRetablissement(true);
+    NotificationODL.setRecovery(true);
     connect(&NotificationODL, &TFileNotification::OnChanged, this,
             [this](TFileNotification*) { guarded([this] { NotificationODLChanged(); }); });
     Scrute.setSousDossier(true);
     Scrute.setMaxPenetration(1);
-    connect(&Scrute, &TScruteDossier::OnFichier, this, &TTitrage::ScruteFichier);
+    connect(&Scrute, &TScruteDossier::OnFichier, this, &PageTitrageState::ScruteFichier);
 }
 
-TTitrage::~TTitrage() {
+PageTitrageState::~PageTitrageState() {
     NotificationODL.Stop();
 }
 
-int TTitrage::AjouterSource(const QByteArray& chemin) {
+int PageTitrageState::AddSource(const QByteArray& path) {
     // Paths compare byte for byte: on this system two names that differ in letter case are two files.
-    const auto trouve = std::find(sources_.cbegin(), sources_.cend(), chemin);
-    if (trouve != sources_.cend()) return int(trouve - sources_.cbegin());
-    const auto place = std::upper_bound(sources_.cbegin(), sources_.cend(), chemin, moinsQue);
+    const auto found = std::find(sources_.cbegin(), sources_.cend(), path);
+    if (found != sources_.cend()) return int(found - sources_.cbegin());
+    const auto place = std::upper_bound(sources_.cbegin(), sources_.cend(), path, lessThan);
     const int index = int(place - sources_.cbegin());
-    sources_.insert(index, chemin);
+    sources_.insert(index, path);
     emit sourcesChanged();
     return index;
 }
 
-void TTitrage::SelectionnerSource(int index) {
-    const QByteArray choisie = index >= 0 && index < sources_.size() ? sources_.at(index) : QByteArray();
-    if (choisie == source_) return;
-    source_ = choisie;
+void PageTitrageState::SelectSource(int index) {
+    const QByteArray chosen = index >= 0 && index < sources_.size() ? sources_.at(index) : QByteArray();
+    if (chosen == source_) return;
+    source_ = chosen;
     emit sourcesChanged();
 }
 
-void TTitrage::setPrefixe(const QByteArray& prefixe) {
-    if (prefixe == prefixe_) return;
-    prefixe_ = prefixe;
-    emit prefixeChanged(prefixe_);
+void PageTitrageState::setPrefix(const QByteArray& prefix) {
+    if (prefix == prefix_) return;
+    prefix_ = prefix;
+    emit prefixChanged(prefix_);
 }
 
-void TTitrage::setOptions(const OptionsTitrage& options) {
+void PageTitrageState::setOptions(const TitlingOptions& options) {
     if (options == options_) return;
     options_ = options;
     emit optionsChanged(options_);
 }
 
-void TTitrage::setCommande(const QByteArray& commande) {
-    if (commande == commande_) return;
-    commande_ = commande;
-    emit commandeChanged(commande_);
+void PageTitrageState::setCommand(const QByteArray& command) {
+    if (command == command_) return;
+    command_ = command;
+    emit commandChanged(command_);
 }
 
-void TTitrage::ActualiserTitrage() {
+void PageTitrageState::ActualiserTitrage() {
     if (NotificationODL.FileName() == source_) {
         NotificationODLChanged();
         return;
@@ -90,76 +90,75 @@ void TTitrage::ActualiserTitrage() {
     NotificationODL.Start();
 }
 
-void TTitrage::NotificationODLChanged() {
-    const LectureTitre lecture = LireTitre(source_);
+void PageTitrageState::NotificationODLChanged() {
+    const TitleReading reading = ReadTitle(source_);
     Tracer("title read");
-    const QByteArray normalise = Normaliser(lecture.titre);
-    if (lecture.existe)
-        montrerTitreCourant({texte::doubleAmpersands(normalise), LabelStyle::BoldItalic});
+    const QByteArray normalise = Normalise(reading.title);
+    if (reading.exists)
+        showCurrentTitle({textrules::doubleAmpersands(normalise), LabelStyle::BoldItalic});
     else
-        montrerTitreCourant({kIndefini, LabelStyle::Italic});
-    Envoyer(lecture.titre, normalise);
+        showCurrentTitle({kUndefined, LabelStyle::Italic});
+    Send(reading.title, normalise);
 }
 
 // The sending steps: nothing at all unless the link is up, a command name is set and no announcement holds
 // the encoder; a title at which the trigger text has just appeared may be withheld.
-void TTitrage::Envoyer(const QByteArray& titreBrut, const QByteArray& normalise) {
-    const QByteArray nom = NomCommande();
-    if (!port_.Connected() || nom.isEmpty() || (annonce_ && annonce_->AnnonceActive())) return;
-    if (evenement_ && evenement_->VerifierEvenement(titreBrut) && evenement_->PasTitrer()) return;
-    file_.AjouterEnvoi(nom + '=' + normalise, AnswerTarget::None);
-    MontrerTitreTransmis(normalise);
-    if (!envoi_.responseWaitOff) file_.AjouterEnvoi(nom + '?', AnswerTarget::Com_PS);
+void PageTitrageState::Send(const QByteArray& rawTitle, const QByteArray& normalise) {
+    const QByteArray name = CommandName();
+    if (!port_.Connected() || name.isEmpty() || (announcement_ && announcement_->AnnouncementActive())) return;
+    if (event_ && event_->VerifierEvenement(rawTitle) && event_->WithholdTitle()) return;
+    queue_.AjouterEnvoi(name + '=' + normalise, AnswerTarget::None);
+    ShowSentTitle(normalise);
+    if (!sendSettings_.responseWaitOff) queue_.AjouterEnvoi(name + '?', AnswerTarget::Com_PS);
 }
 
-void TTitrage::Com_CommandeChange() {
+void PageTitrageState::Com_CommandeChange() {
     if (ChargementEnCours() || state_.DesinstallationEnCours()) return;
-    settings::write(reglages_, settings::CommandTemplate, commande_);
-    settings::write(reglages_, settings::TitleSource, source_);
-    settings::write(reglages_, settings::TitlePrefix, prefixe_);
+    settings::write(settings_, settings::CommandTemplate, command_);
+    settings::write(settings_, settings::TitleSource, source_);
+    settings::write(settings_, settings::TitlePrefix, prefix_);
     const bool options[] = {options_.Majuscules, options_.Accents, options_.Nettoyer, options_.Tronquer};
     for (size_t i = 0; i < settings::TitleOptions.size(); ++i)
-        settings::write(reglages_, settings::TitleOptions[i], options[i]);
+        settings::write(settings_, settings::TitleOptions[i], options[i]);
     ActualiserTitrage();
 }
 
-void TTitrage::ScruteFichier(TScruteDossier*, const QByteArray& Nom) {
-    AjouterSource(Nom);
+void PageTitrageState::ScruteFichier(TScruteDossier*, const QByteArray& Nom) {
+    AddSource(Nom);
 }
 
-void TTitrage::ScruterSources(const QByteArray& dossierApplication) {
-    const QByteArray dossier = dossierApplication + "Ondaline";
-    if (platform::fileKind(dossier) != platform::FileKind::Folder) return;
-    Scrute.setDossier(dossier);
+void PageTitrageState::ScanSources(const QByteArray& applicationFolder) {
+    const QByteArray folder = applicationFolder + "Ondaline";
+    if (platform::fileKind(folder) != platform::FileKind::Folder) return;
+    Scrute.setDossier(folder);
     Scrute.setFiltre("Ondaline.txt");
     Scrute.Execute();
 }
 
-void TTitrage::RestaurerSource(const FichierIni& fichier) {
-    const QByteArray source = settings::read(fichier, settings::TitleSource);
-    if (!source.isEmpty()) SelectionnerSource(AjouterSource(source));
+void PageTitrageState::RestoreSource(const IniFile& file) {
+    const QByteArray source = settings::read(file, settings::TitleSource);
+    if (!source.isEmpty()) SelectSource(AddSource(source));
 }
 
-void TTitrage::RestaurerCommande(const FichierIni& fichier) {
-    setCommande(settings::read(fichier, settings::CommandTemplate));
+void PageTitrageState::RestoreCommand(const IniFile& file) {
+    setCommand(settings::read(file, settings::CommandTemplate));
 }
 
-void TTitrage::RestaurerPrefixeEtOptions(const FichierIni& fichier) {
-    setPrefixe(settings::read(fichier, settings::TitlePrefix));
-    setOptions({settings::read(fichier, settings::UpperCase), settings::read(fichier, settings::NoAccents),
-                settings::read(fichier, settings::CleanUp), settings::read(fichier, settings::Truncate)});
+void PageTitrageState::RestorePrefixAndOptions(const IniFile& file) {
+    setPrefix(settings::read(file, settings::TitlePrefix));
+    setOptions({settings::read(file, settings::UpperCase), settings::read(file, settings::NoAccents),
+                settings::read(file, settings::CleanUp), settings::read(file, settings::Truncate)});
 }
 
-QByteArray TTitrage::Normaliser(const QByteArray& texte) const {
-    return NormaliserTitre(prefixe_ + texte, options_.Majuscules, options_.Accents, options_.Nettoyer,
-                           options_.Tronquer);
+QByteArray PageTitrageState::Normalise(const QByteArray& text) const {
+    return NormaliserTitre(prefix_ + text, options_.Majuscules, options_.Accents, options_.Nettoyer, options_.Tronquer);
 }
 
-void TTitrage::MontrerTitreTransmis(const QByteArray& normalise) {
-    emit comTextChanged({texte::doubleAmpersands(normalise), LabelStyle::BoldItalic});
+void PageTitrageState::ShowSentTitle(const QByteArray& normalise) {
+    emit comTextChanged({textrules::doubleAmpersands(normalise), LabelStyle::BoldItalic});
 }
 
-void TTitrage::montrerTitreCourant(const Libelle& titre) {
-    titreCourant_ = titre;
-    emit titreCourantChanged(titreCourant_);
+void PageTitrageState::showCurrentTitle(const StyledCaption& title) {
+    currentTitle_ = title;
+    emit currentTitleChanged(currentTitle_);
 }

@@ -10,8 +10,8 @@
 
 #include "core/captions.h"
 #include "core/settings_table.h"
-#include "serial/commandsink.h"
 #include "serial/command_name.h"
+#include "serial/commandsink.h"
 #include "titling/tfilenotification.h"
 #include "titling/titlegate.h"
 #include "titling/tscrutedossier.h"
@@ -22,7 +22,7 @@
 
 #include <functional>
 
-class FichierIni;
+class IniFile;
 class ProgramState;
 class TCustomComPort;
 struct SendSettings;
@@ -31,60 +31,59 @@ struct SendSettings;
 enum class LabelStyle { Italic, BoldItalic };
 
 // A label's caption (every "&" of outside text doubled, as the window's labels want it) and its style.
-struct Libelle {
+struct StyledCaption {
     QByteArray caption;
     LabelStyle style = LabelStyle::Italic;
-    bool operator==(const Libelle&) const = default;
+    bool operator==(const StyledCaption&) const = default;
 };
 
 // The four normaliser options of the title page, on by default.
-struct OptionsTitrage {
+struct TitlingOptions {
     bool Majuscules = true; // "Tout en majuscules"
     bool Accents = true;    // "Sans accents"
     bool Nettoyer = true;   // "Retirer les caractères non standards"
     bool Tronquer = true;   // "Tronquer à 64 caractères"
-    bool operator==(const OptionsTitrage&) const = default;
+    bool operator==(const TitlingOptions&) const = default;
 };
 
-class TTitrage : public QObject {
+class PageTitrageState : public QObject {
     Q_OBJECT
 
 public:
-    // port: read for its connected state only. file: where the title and its read-back go (the send queue).
-    // envoi: the port page's send settings, read for "Délai OFF" (Com_Delai_Desactiver) at each title.
-    // reglages: the settings file written by Com_CommandeChange. state: Com_CommandeChange does nothing once an
+    // port: read for its connected state only. queue: where the title and its read-back go (the send queue).
+    // sendSettings: the port page's send settings, read for "Délai OFF" (Com_Delai_Desactiver) at each title.
+    // settings: the settings file written by Com_CommandeChange. state: Com_CommandeChange does nothing once an
     // uninstall is under way. All five must outlive the flow.
-    TTitrage(const TCustomComPort& port, CommandSink& file, const SendSettings& envoi, FichierIni& reglages,
-             const ProgramState& state,
-             QObject* parent = nullptr);
-    ~TTitrage() override; // stops the watcher
+    PageTitrageState(const TCustomComPort& port, CommandSink& queue, const SendSettings& sendSettings, IniFile& settings,
+                     const ProgramState& state, QObject* parent = nullptr);
+    ~PageTitrageState() override; // stops the watcher
 
     // Whether the stored settings are being applied, read at each use; not loading until bound.
     std::function<bool()> ChargementEnCours = [] { return false; };
     // What may hold a title back, asked at each title: no announcement and no trigger-text event until set.
     // Each must outlive the flow.
-    void setAnnouncement(const AnnouncementState& annonce) { annonce_ = &annonce; }
-    void setTriggerEvent(TriggerEvent& evenement) { evenement_ = &evenement; }
+    void setAnnouncement(const AnnouncementState& announcement) { announcement_ = &announcement; }
+    void setTriggerEvent(TriggerEvent& event) { event_ = &event; }
 
     // Titrage_Source: the entries (sorted without regard to case) and the selected one ("" when none).
     const QList<QByteArray>& Sources() const { return sources_; }
     const QByteArray& Source() const { return source_; }
-    // Adds chemin unless an entry equals it byte for byte; returns the index of the entry that holds it.
-    int AjouterSource(const QByteArray& chemin);
+    // Adds path unless an entry equals it byte for byte; returns the index of the entry that holds it.
+    int AddSource(const QByteArray& path);
     // Selects entry index; any index outside the list clears the selection.
-    void SelectionnerSource(int index);
+    void SelectSource(int index);
 
     // Titrage_Prefixe, the four options, and the command template (Com_Commande on the port page).
-    const QByteArray& Prefixe() const { return prefixe_; }
-    void setPrefixe(const QByteArray& prefixe);
-    const OptionsTitrage& Options() const { return options_; }
-    void setOptions(const OptionsTitrage& options);
-    const QByteArray& Commande() const { return commande_; }
-    void setCommande(const QByteArray& commande);
-    QByteArray NomCommande() const { return ::NomCommande(commande_); }
+    const QByteArray& Prefixe() const { return prefix_; }
+    void setPrefix(const QByteArray& prefix);
+    const TitlingOptions& Options() const { return options_; }
+    void setOptions(const TitlingOptions& options);
+    const QByteArray& Commande() const { return command_; }
+    void setCommand(const QByteArray& command);
+    QByteArray CommandName() const { return ::CommandName(command_); }
 
     // The current title (Titre_Courant): "(indéfini)" in italics until a title file is read.
-    const Libelle& TitreCourant() const { return titreCourant_; }
+    const StyledCaption& CurrentTitle() const { return currentTitle_; }
 
     // Re-arms the watcher when the source differs from the armed path (byte for byte), then runs the flow once.
     void ActualiserTitrage();
@@ -96,50 +95,50 @@ public:
     void Com_CommandeChange();
     // A title file found by the folder scanner: added to the list.
     void ScruteFichier(TScruteDossier* Sender, const QByteArray& Nom);
-    // Lists the host's title files: "Ondaline.txt" in dossierApplication + "Ondaline" and its direct
-    // subfolders, when that folder exists. dossierApplication ends with "/".
-    void ScruterSources(const QByteArray& dossierApplication);
+    // Lists the host's title files: "Ondaline.txt" in applicationFolder + "Ondaline" and its direct
+    // subfolders, when that folder exists. applicationFolder ends with "/".
+    void ScanSources(const QByteArray& applicationFolder);
 
-    // Start of the program, while the stored settings are applied (nothing is written). RestaurerSource:
-    // a stored "Source" is added to the list when absent and selected. RestaurerCommande: "COM"/"Commande",
-    // default "PS_TEXT". RestaurerPrefixeEtOptions: "Prefixe" and the four options. Every "þ" is removed
+    // Start of the program, while the stored settings are applied (nothing is written). RestoreSource:
+    // a stored "Source" is added to the list when absent and selected. RestoreCommand: "COM"/"Commande",
+    // default "PS_TEXT". RestorePrefixAndOptions: "Prefixe" and the four options. Every "þ" is removed
     // from the template and the prefix.
-    void RestaurerSource(const FichierIni& fichier);
-    void RestaurerCommande(const FichierIni& fichier);
-    void RestaurerPrefixeEtOptions(const FichierIni& fichier);
+    void RestoreSource(const IniFile& file);
+    void RestoreCommand(const IniFile& file);
+    void RestorePrefixAndOptions(const IniFile& file);
 
-    // For the announcement: prefix + texte normalised with the current options, and showing a text just
+    // For the announcement: prefix + text normalised with the current options, and showing a text just
     // queued in Com_Text as the title flow does.
-    QByteArray Normaliser(const QByteArray& texte) const;
-    void MontrerTitreTransmis(const QByteArray& normalise);
+    QByteArray Normalise(const QByteArray& text) const;
+    void ShowSentTitle(const QByteArray& normalise);
 
     TFileNotification NotificationODL;
     TScruteDossier Scrute;
 
 signals:
     void sourcesChanged();
-    void prefixeChanged(const QByteArray& prefixe);
-    void optionsChanged(const OptionsTitrage& options);
-    void commandeChanged(const QByteArray& commande);
-    void titreCourantChanged(const Libelle& titre);
+    void prefixChanged(const QByteArray& prefix);
+    void optionsChanged(const TitlingOptions& options);
+    void commandChanged(const QByteArray& command);
+    void currentTitleChanged(const StyledCaption& title);
     // Com_Text on the port page: the title just queued, bold italics.
-    void comTextChanged(const Libelle& texte);
+    void comTextChanged(const StyledCaption& text);
 
 private:
-    void Envoyer(const QByteArray& titreBrut, const QByteArray& normalise);
-    void montrerTitreCourant(const Libelle& titre);
+    void Send(const QByteArray& rawTitle, const QByteArray& normalise);
+    void showCurrentTitle(const StyledCaption& title);
 
     const TCustomComPort& port_;
-    CommandSink& file_;
-    const SendSettings& envoi_;
-    const AnnouncementState* annonce_ = nullptr;
-    TriggerEvent* evenement_ = nullptr;
-    FichierIni& reglages_;
+    CommandSink& queue_;
+    const SendSettings& sendSettings_;
+    const AnnouncementState* announcement_ = nullptr;
+    TriggerEvent* event_ = nullptr;
+    IniFile& settings_;
     const ProgramState& state_;
     QList<QByteArray> sources_;
     QByteArray source_;
-    QByteArray prefixe_;
-    OptionsTitrage options_;
-    QByteArray commande_{settings::CommandTemplate.defaultText()};
-    Libelle titreCourant_{captions::Undefined, LabelStyle::Italic};
+    QByteArray prefix_;
+    TitlingOptions options_;
+    QByteArray command_{settings::CommandTemplate.defaultText()};
+    StyledCaption currentTitle_{captions::Undefined, LabelStyle::Italic};
 };

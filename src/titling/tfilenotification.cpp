@@ -143,11 +143,11 @@ TFileNotification::TFileNotification(QObject* parent)
     timer_.setInterval(kMergeWindowMs);
     link_->timer = &timer_;
     connect(&timer_, &QTimer::timeout, this, &TFileNotification::timerFired);
-    horlogeRetablissement_.setInterval(IntervalleRetablissementMs);
-    connect(&horlogeRetablissement_, &QTimer::timeout, this, [this] { guarded([this] { essayerRetour(); }); });
+    recoveryTimer_.setInterval(RecoveryIntervalMs);
+    connect(&recoveryTimer_, &QTimer::timeout, this, [this] { guarded([this] { tryReturn(); }); });
     link_->onEnded = [this] {
         QMetaObject::invokeMethod(
-            this, [this] { guetterRetour(); }, Qt::QueuedConnection);
+            this, [this] { watchForReturn(); }, Qt::QueuedConnection);
     };
 }
 
@@ -184,33 +184,32 @@ void TFileNotification::Start() {
     } catch (...) {
         // No thread or no memory: the component stays inactive, as when the folder cannot be watched.
     }
-    voulu_ = true;
-    guetterRetour();
+    wanted_ = true;
+    watchForReturn();
 }
 
 void TFileNotification::Stop() {
-    voulu_ = false;
-    horlogeRetablissement_.stop();
+    wanted_ = false;
+    recoveryTimer_.stop();
     std::lock_guard lock(startStopLock_);
     worker_.reset(); // joins the worker, which leaves Active false
 }
 
 // A wanted watch that is not running waits for its folder to come back, when healing is on.
-void TFileNotification::guetterRetour() {
-    if (retablissement_ && voulu_ && !Active() && !(fileName_.isEmpty() && directory_.isEmpty()))
-        horlogeRetablissement_.start();
+void TFileNotification::watchForReturn() {
+    if (recovery_ && wanted_ && !Active() && !(fileName_.isEmpty() && directory_.isEmpty())) recoveryTimer_.start();
 }
 
-void TFileNotification::essayerRetour() {
-    if (!voulu_ || Active()) {
-        horlogeRetablissement_.stop();
+void TFileNotification::tryReturn() {
+    if (!wanted_ || Active()) {
+        recoveryTimer_.stop();
         return;
     }
-    const QByteArray dossier = fileName_.isEmpty() ? directory_ : folderOf(fileName_);
-    if (platform::fileKind(dossier) != platform::FileKind::Folder) return;
+    const QByteArray folder = fileName_.isEmpty() ? directory_ : folderOf(fileName_);
+    if (platform::fileKind(folder) != platform::FileKind::Folder) return;
     Start();
     if (!Active()) return;
-    horlogeRetablissement_.stop();
+    recoveryTimer_.stop();
     emit OnChanged(this);
 }
 

@@ -92,13 +92,13 @@ public:
     void Stop();
 
     // Healing (off by default): between Start and Stop, a watch that could not start because its folder is
-    // missing, or that ended because its folder went away, is tried again every IntervalleRetablissementMs
+    // missing, or that ended because its folder went away, is tried again every RecoveryIntervalMs
     // (one look at the folder, nothing more); once the folder is back and the watch runs, OnChanged is raised
     // so that the owner reads the file again.
-    static constexpr int IntervalleRetablissementMs = 2000;
-    bool Retablissement() const { return retablissement_; }
-    void setRetablissement(bool on) { retablissement_ = on; }
-    void setIntervalleRetablissement(int ms) { horlogeRetablissement_.setInterval(ms); }
+    static constexpr int RecoveryIntervalMs = 2000;
+    bool Recovery() const { return recovery_; }
+    void setRecovery(bool on) { recovery_ = on; }
+    void setRecoveryInterval(int ms) { recoveryTimer_.setInterval(ms); }
 
 signals:
     // Raised on the owner's thread once per merged burst of changes, 100 ms after its first change.
@@ -106,17 +106,17 @@ signals:
 
 private:
     void timerFired();
-    void guetterRetour();
-    void essayerRetour();
+    void watchForReturn();
+    void tryReturn();
 
     TFileNotifyOptions options_{foNotifyFilename, foNotifyDirname, foNotifyLastWrite};
     bool subtree_ = false;
     QByteArray directory_;
     QByteArray fileName_;
     QTimer timer_;
-    bool retablissement_ = false;
-    bool voulu_ = false; // between Start and Stop
-    QTimer horlogeRetablissement_;
+    bool recovery_ = false;
+    bool wanted_ = false; // between Start and Stop
+    QTimer recoveryTimer_;
     std::unique_ptr<TFileNotificationLink> link_; // shared with the worker
     std::mutex startStopLock_;
     std::unique_ptr<TDirThread> worker_;

@@ -5,69 +5,69 @@
 
 namespace {
 
-constexpr qsizetype kTailleMorceau = 4096;
+constexpr qsizetype kChunkSize = 4096;
 
 } // namespace
 
-int PremiereLigne::largeurUnite() const {
-    return brut_.startsWith("\xFF\xFE") || brut_.startsWith("\xFE\xFF") ? 2 : 1;
+int FirstLine::unitWidth() const {
+    return raw_.startsWith("\xFF\xFE") || raw_.startsWith("\xFE\xFF") ? 2 : 1;
 }
 
 // Looks for the line end in what arrived since the last look; cuts the line there when found.
-bool PremiereLigne::chercherFin() {
-    const int largeur = largeurUnite();
-    const bool grosBoutiste = brut_.startsWith("\xFE\xFF");
-    for (; examine_ + largeur <= brut_.size(); examine_ += largeur) {
-        const auto octet = [&](qsizetype i) { return static_cast<unsigned char>(brut_[i]); };
-        const unsigned unite = largeur == 1   ? octet(examine_)
-                               : grosBoutiste ? (octet(examine_) << 8) | octet(examine_ + 1)
-                                              : (octet(examine_ + 1) << 8) | octet(examine_);
-        if (unite == '\n' || unite == 0x1A) {
-            brut_.truncate(examine_);
+bool FirstLine::findEnd() {
+    const int width = unitWidth();
+    const bool bigEndian = raw_.startsWith("\xFE\xFF");
+    for (; examine_ + width <= raw_.size(); examine_ += width) {
+        const auto byte = [&](qsizetype i) { return static_cast<unsigned char>(raw_[i]); };
+        const unsigned unit = width == 1  ? byte(examine_)
+                              : bigEndian ? (byte(examine_) << 8) | byte(examine_ + 1)
+                                          : (byte(examine_ + 1) << 8) | byte(examine_);
+        if (unit == '\n' || unit == 0x1A) {
+            raw_.truncate(examine_);
             return true;
         }
     }
     return false;
 }
 
-bool PremiereLigne::Ajouter(QByteArrayView morceau) {
+bool FirstLine::Add(QByteArrayView chunk) {
     if (complete_) return false;
-    brut_.append(morceau);
+    raw_.append(chunk);
     // A byte-order mark decides how to split: wait for its second byte.
-    if (brut_.size() < 2 && (brut_.startsWith('\xFF') || brut_.startsWith('\xFE'))) return true;
-    if (examine_ == 0 && largeurUnite() == 2) examine_ = 2;
-    complete_ = chercherFin();
+    if (raw_.size() < 2 && (raw_.startsWith('\xFF') || raw_.startsWith('\xFE'))) return true;
+    if (examine_ == 0 && unitWidth() == 2) examine_ = 2;
+    complete_ = findEnd();
     return !complete_;
 }
 
-QByteArray PremiereLigne::Ligne() const {
-    QByteArray ligne = brut_;
-    if (largeurUnite() == 1) {
-        ligne.removeIf([](char c) { return c == '\r'; });
-        return texte::decodeToWindows1252(ligne);
+QByteArray FirstLine::Line() const {
+    QByteArray line = raw_;
+    if (unitWidth() == 1) {
+        line.removeIf([](char c) { return c == '\r'; });
+        return textrules::decodeToWindows1252(line);
     }
     // UTF-16: drop the CR units, keep the rest (a lone last byte included) in place.
-    const qsizetype octetCr = brut_.startsWith("\xFE\xFF") ? 1 : 0;
-    const char* lu = brut_.constData();
-    char* ecrit = ligne.data();
-    qsizetype garde = 0;
-    for (qsizetype i = 0; i + 1 < brut_.size(); i += 2) {
-        if (lu[i + octetCr] == '\r' && lu[i + 1 - octetCr] == '\0') continue;
-        ecrit[garde++] = lu[i];
-        ecrit[garde++] = lu[i + 1];
+    const qsizetype crByte = raw_.startsWith("\xFE\xFF") ? 1 : 0;
+    const char* got = raw_.constData();
+    char* written = line.data();
+    qsizetype guard = 0;
+    for (qsizetype i = 0; i + 1 < raw_.size(); i += 2) {
+        if (got[i + crByte] == '\r' && got[i + 1 - crByte] == '\0') continue;
+        written[guard++] = got[i];
+        written[guard++] = got[i + 1];
     }
-    if (brut_.size() % 2 != 0) ecrit[garde++] = brut_.back();
-    ligne.truncate(garde);
-    return texte::decodeToWindows1252(ligne);
+    if (raw_.size() % 2 != 0) written[guard++] = raw_.back();
+    line.truncate(guard);
+    return textrules::decodeToWindows1252(line);
 }
 
-LectureTitre LireTitre(const QByteArray& chemin) {
-    LectureTitre lecture;
-    const platform::FileKind nature = platform::fileKind(chemin);
-    lecture.existe = nature == platform::FileKind::Regular || nature == platform::FileKind::Other;
-    if (nature != platform::FileKind::Regular) return lecture;
-    PremiereLigne ligne;
-    platform::readChunks(chemin, kTailleMorceau, [&](QByteArrayView morceau) { return ligne.Ajouter(morceau); });
-    lecture.titre = ligne.Ligne();
-    return lecture;
+TitleReading ReadTitle(const QByteArray& path) {
+    TitleReading reading;
+    const platform::FileKind nature = platform::fileKind(path);
+    reading.exists = nature == platform::FileKind::Regular || nature == platform::FileKind::Other;
+    if (nature != platform::FileKind::Regular) return reading;
+    FirstLine line;
+    platform::readChunks(path, kChunkSize, [&](QByteArrayView chunk) { return line.Add(chunk); });
+    reading.title = line.Line();
+    return reading;
 }

@@ -7,29 +7,29 @@
 // The first line of a text taken chunk by chunk: the units before the first LF (so a CR LF pair ends it
 // too), every CR dropped, a 1A (end-of-file mark) ending the text. No length limit. A text that starts with a
 // UTF-16 byte-order mark is split on its 16-bit units, any other on its bytes; the line then goes through
-// texte::decodeToWindows1252, so UTF-8 and UTF-16 titles come out as Windows-1252 bytes.
-class PremiereLigne {
+// textrules::decodeToWindows1252, so UTF-8 and UTF-16 titles come out as Windows-1252 bytes.
+class FirstLine {
 public:
     // Takes the next chunk; returns false once the line is complete and more bytes would change nothing.
-    bool Ajouter(QByteArrayView morceau);
-    QByteArray Ligne() const;
+    bool Add(QByteArrayView chunk);
+    QByteArray Line() const;
 
 private:
-    int largeurUnite() const; // 2 for UTF-16, else 1; known once two bytes were seen or the text ended
-    bool chercherFin();
+    int unitWidth() const; // 2 for UTF-16, else 1; known once two bytes were seen or the text ended
+    bool findEnd();
 
-    QByteArray brut_; // the line so far in the file's own encoding, its byte-order mark included
+    QByteArray raw_; // the line so far in the file's own encoding, its byte-order mark included
     qsizetype examine_ = 0;
     bool complete_ = false;
 };
 
-struct LectureTitre {
+struct TitleReading {
     // The path names something other than a folder (the host's title file, or something in its place).
-    bool existe = false;
+    bool exists = false;
     // Its first line; empty when it could not be read (not a regular file, no permission, read error).
-    QByteArray titre;
+    QByteArray title;
 };
 
-// Reads the first line of the title file at chemin. Never blocks, never fails, shows nothing: whatever goes
+// Reads the first line of the title file at path. Never blocks, never fails, shows nothing: whatever goes
 // wrong leaves the title as read so far. Reading stops at the first line end, whatever the file's size.
-LectureTitre LireTitre(const QByteArray& chemin);
+TitleReading ReadTitle(const QByteArray& path);

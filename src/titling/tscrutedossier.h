@@ -20,7 +20,7 @@ public:
 
     // Folder where the walk starts (level 0); one trailing "/" is ignored.
     const QByteArray& Dossier() const { return dossier_; }
-    void setDossier(const QByteArray& dossier) { dossier_ = dossier; }
+    void setDossier(const QByteArray& folder) { dossier_ = folder; }
 
     // File-name patterns separated by ";", searched one after the other.
     const QByteArray& Filtre() const { return filtre_; }

@@ -6,5 +6,5 @@
 
 #include "titling/tfilenotification.h"
 
-inline constexpr TFileNotifyOptions OptionsSurveillanceFenetre{foNotifyFilename, foNotifySize, foNotifyCreation,
-                                                               foNotifyLastWrite};
+inline constexpr TFileNotifyOptions WindowWatchOptions{foNotifyFilename, foNotifySize, foNotifyCreation,
+                                                       foNotifyLastWrite};

@@ -6,14 +6,14 @@
 
 namespace {
 
-struct CouleurNommee {
-    const char* nom;
-    quint32 valeur;
+struct NamedColour {
+    const char* name;
+    quint32 value;
 };
 
-constexpr quint32 systeme = 0xFF000000u;
+constexpr quint32 systemColourBase = 0xFF000000u;
 
-constexpr CouleurNommee couleurs[] = {
+constexpr NamedColour colours[] = {
     {"clBlack", 0x000000},
     {"clMaroon", 0x000080},
     {"clGreen", 0x008000},
@@ -34,141 +34,141 @@ constexpr CouleurNommee couleurs[] = {
     {"clSkyBlue", 0xF0CAA6},
     {"clCream", 0xF0FBFF},
     {"clMedGray", 0xA4A0A0},
-    {"clScrollBar", systeme + 0},
-    {"clBackground", systeme + 1},
-    {"clActiveCaption", systeme + 2},
-    {"clInactiveCaption", systeme + 3},
-    {"clMenu", systeme + 4},
-    {"clWindow", systeme + 5},
-    {"clWindowFrame", systeme + 6},
-    {"clMenuText", systeme + 7},
-    {"clWindowText", systeme + 8},
-    {"clCaptionText", systeme + 9},
-    {"clActiveBorder", systeme + 10},
-    {"clInactiveBorder", systeme + 11},
-    {"clAppWorkSpace", systeme + 12},
-    {"clHighlight", systeme + 13},
-    {"clHighlightText", systeme + 14},
-    {"clBtnFace", systeme + 15},
-    {"clBtnShadow", systeme + 16},
-    {"clGrayText", systeme + 17},
-    {"clBtnText", systeme + 18},
-    {"clInactiveCaptionText", systeme + 19},
-    {"clBtnHighlight", systeme + 20},
-    {"cl3DDkShadow", systeme + 21},
-    {"cl3DLight", systeme + 22},
-    {"clInfoText", systeme + 23},
-    {"clInfoBk", systeme + 24},
-    {"clHotLight", systeme + 26},
-    {"clGradientActiveCaption", systeme + 27},
-    {"clGradientInactiveCaption", systeme + 28},
-    {"clMenuHighlight", systeme + 29},
-    {"clMenuBar", systeme + 30},
+    {"clScrollBar", systemColourBase + 0},
+    {"clBackground", systemColourBase + 1},
+    {"clActiveCaption", systemColourBase + 2},
+    {"clInactiveCaption", systemColourBase + 3},
+    {"clMenu", systemColourBase + 4},
+    {"clWindow", systemColourBase + 5},
+    {"clWindowFrame", systemColourBase + 6},
+    {"clMenuText", systemColourBase + 7},
+    {"clWindowText", systemColourBase + 8},
+    {"clCaptionText", systemColourBase + 9},
+    {"clActiveBorder", systemColourBase + 10},
+    {"clInactiveBorder", systemColourBase + 11},
+    {"clAppWorkSpace", systemColourBase + 12},
+    {"clHighlight", systemColourBase + 13},
+    {"clHighlightText", systemColourBase + 14},
+    {"clBtnFace", systemColourBase + 15},
+    {"clBtnShadow", systemColourBase + 16},
+    {"clGrayText", systemColourBase + 17},
+    {"clBtnText", systemColourBase + 18},
+    {"clInactiveCaptionText", systemColourBase + 19},
+    {"clBtnHighlight", systemColourBase + 20},
+    {"cl3DDkShadow", systemColourBase + 21},
+    {"cl3DLight", systemColourBase + 22},
+    {"clInfoText", systemColourBase + 23},
+    {"clInfoBk", systemColourBase + 24},
+    {"clHotLight", systemColourBase + 26},
+    {"clGradientActiveCaption", systemColourBase + 27},
+    {"clGradientInactiveCaption", systemColourBase + 28},
+    {"clMenuHighlight", systemColourBase + 29},
+    {"clMenuBar", systemColourBase + 30},
     {"clNone", 0x1FFFFFFF},
     {"clDefault", 0x20000000},
 };
 
-bool estBlanc(char c) {
+bool isBlank(char c) {
     return c == ' ';
 }
 
 // The parser's current style and the runs made so far.
-class Analyseur {
+class Parser {
 public:
     THTMLElementStack runs;
 
-    void Ajouter(const QByteArray& texte) {
-        THTMLElement run = courant_;
-        run.Text = texte;
-        run.BreakBefore = saut_;
-        saut_ = false;
+    void Add(const QByteArray& text) {
+        THTMLElement run = current_;
+        run.Text = text;
+        run.BreakBefore = break_;
+        break_ = false;
         runs.append(run);
     }
 
-    void ParseTag(const QByteArray& brut) {
-        const QByteArray tag = texte::trimmed(brut);
-        const int blanc = tag.indexOf(' ');
-        const QByteArray nom = (blanc < 0 ? tag : tag.left(blanc)).toLower();
-        const QByteArray attributs = blanc < 0 ? QByteArray() : texte::trimmed(tag.mid(blanc + 1));
-        if (nom == "br")
-            saut_ = true;
-        else if (nom == "b")
-            Ouvrir(Gras);
-        else if (nom == "i")
-            Ouvrir(Italique);
-        else if (nom == "u")
-            Ouvrir(Souligne);
-        else if (nom == "/b")
-            Fermer(Gras);
-        else if (nom == "/i")
-            Fermer(Italique);
-        else if (nom == "/u")
-            Fermer(Souligne);
-        else if (nom == "font")
-            styles_.append(courant_);
-        else if (nom == "/font")
-            Depiler();
-        if (!attributs.isEmpty()) Attributs(attributs);
+    void ParseTag(const QByteArray& raw) {
+        const QByteArray tag = textrules::trimmed(raw);
+        const int blank = tag.indexOf(' ');
+        const QByteArray name = (blank < 0 ? tag : tag.left(blank)).toLower();
+        const QByteArray attributes = blank < 0 ? QByteArray() : textrules::trimmed(tag.mid(blank + 1));
+        if (name == "br")
+            break_ = true;
+        else if (name == "b")
+            Open(fsBold);
+        else if (name == "i")
+            Open(fsItalic);
+        else if (name == "u")
+            Open(fsUnderline);
+        else if (name == "/b")
+            Close(fsBold);
+        else if (name == "/i")
+            Close(fsItalic);
+        else if (name == "/u")
+            Close(fsUnderline);
+        else if (name == "font")
+            styles_.append(current_);
+        else if (name == "/font")
+            Pop();
+        if (!attributes.isEmpty()) Attributes(attributes);
     }
 
 private:
-    void Ouvrir(int style) {
-        styles_.append(courant_);
-        courant_.FontStyle |= style;
+    void Open(int style) {
+        styles_.append(current_);
+        current_.FontStyle |= style;
     }
-    void Fermer(int style) {
-        courant_.FontStyle &= ~style;
-        Depiler();
+    void Close(int style) {
+        current_.FontStyle &= ~style;
+        Pop();
     }
-    void Depiler() {
+    void Pop() {
         if (styles_.isEmpty()) return;
-        const THTMLElement sauve = styles_.takeLast();
-        courant_.FontName = sauve.FontName;
-        courant_.FontSize = sauve.FontSize;
-        courant_.FontStyle = sauve.FontStyle;
-        courant_.FontColor = sauve.FontColor;
+        const THTMLElement saved = styles_.takeLast();
+        current_.FontName = saved.FontName;
+        current_.FontSize = saved.FontSize;
+        current_.FontStyle = saved.FontStyle;
+        current_.FontColor = saved.FontColor;
     }
-    void Attributs(QByteArray reste) {
+    void Attributes(QByteArray rest) {
         for (;;) {
-            const int egal = reste.indexOf("=\"");
-            if (egal < 0) return;
-            const QByteArray nom = texte::trimmed(reste.left(egal)).toLower();
-            reste.remove(0, egal + 2);
-            const int guillemet = reste.indexOf('"');
-            if (guillemet < 0) return;
-            const QByteArray valeur = reste.left(guillemet);
-            reste.remove(0, guillemet + 1);
-            Appliquer(nom, valeur);
+            const int equals = rest.indexOf("=\"");
+            if (equals < 0) return;
+            const QByteArray name = textrules::trimmed(rest.left(equals)).toLower();
+            rest.remove(0, equals + 2);
+            const int quote = rest.indexOf('"');
+            if (quote < 0) return;
+            const QByteArray value = rest.left(quote);
+            rest.remove(0, quote + 1);
+            Apply(name, value);
         }
     }
-    void Appliquer(const QByteArray& nom, const QByteArray& valeur) {
-        if (nom == "face") {
-            courant_.FontName = valeur;
-        } else if (nom == "size") {
+    void Apply(const QByteArray& name, const QByteArray& value) {
+        if (name == "face") {
+            current_.FontName = value;
+        } else if (name == "size") {
             bool ok = false;
-            const int taille = valeur.toInt(&ok);
-            if (ok) courant_.FontSize = taille;
-        } else if (nom == "color") {
-            ParseColor(valeur, courant_.FontColor);
+            const int size = value.toInt(&ok);
+            if (ok) current_.FontSize = size;
+        } else if (name == "color") {
+            ParseColor(value, current_.FontColor);
         }
     }
 
-    THTMLElement courant_;
+    THTMLElement current_;
     THTMLElementStack styles_;
-    bool saut_ = false;
+    bool break_ = false;
 };
 
 // Longest prefix of s ending in a blank that fits; empty when none does.
-int coupure(const THTMLElement& run, const QByteArray& s, int available, const MesureMarkup& mesure) {
+int breakAt(const THTMLElement& run, const QByteArray& s, int available, const MarkupMeasure& measure) {
     for (int i = int(s.size()) - 1; i >= 0; --i)
-        if (estBlanc(s[i]) && mesure.Largeur(run, s.left(i + 1)) <= available) return i + 1;
+        if (isBlank(s[i]) && measure.WidthOf(run, s.left(i + 1)) <= available) return i + 1;
     return 0;
 }
 
 } // namespace
 
-QByteArray PreparerMarkup(const QByteArray& valeur) {
-    QByteArray s = valeur;
+QByteArray PrepareMarkup(const QByteArray& value) {
+    QByteArray s = value;
     s.replace("\r\n", " ");
     while (s.endsWith(' '))
         s.chop(1);
@@ -176,59 +176,59 @@ QByteArray PreparerMarkup(const QByteArray& valeur) {
 }
 
 THTMLElementStack ParseMarkup(QByteArray s) {
-    Analyseur analyseur;
+    Parser parser;
     for (;;) {
-        const int ouvrant = s.indexOf('<');
-        if (ouvrant < 0) {
-            analyseur.Ajouter(s);
+        const int opening = s.indexOf('<');
+        if (opening < 0) {
+            parser.Add(s);
             break;
         }
-        if (ouvrant > 0) {
-            analyseur.Ajouter(s.left(ouvrant));
-            s.remove(0, ouvrant);
+        if (opening > 0) {
+            parser.Add(s.left(opening));
+            s.remove(0, opening);
         }
-        const int fermant = s.indexOf('>');
-        if (fermant < 0) break;
-        const QByteArray tag = s.mid(1, fermant - 1);
-        s.remove(0, fermant + 1);
-        analyseur.ParseTag(tag);
+        const int closing = s.indexOf('>');
+        if (closing < 0) break;
+        const QByteArray tag = s.mid(1, closing - 1);
+        s.remove(0, closing + 1);
+        parser.ParseTag(tag);
     }
-    return analyseur.runs;
+    return parser.runs;
 }
 
-bool ParseColor(const QByteArray& valeur, quint32& couleur) {
-    if (valeur.startsWith('#')) {
+bool ParseColor(const QByteArray& value, quint32& colour) {
+    if (value.startsWith('#')) {
         bool ok = false;
-        const QByteArray bgr = valeur.mid(5, 2) + valeur.mid(3, 2) + valeur.mid(1, 2);
-        const quint32 lu = bgr.toUInt(&ok, 16);
+        const QByteArray bgr = value.mid(5, 2) + value.mid(3, 2) + value.mid(1, 2);
+        const quint32 got = bgr.toUInt(&ok, 16);
         if (!ok) return false;
-        couleur = lu;
+        colour = got;
         return true;
     }
-    const QByteArray nom = "cl" + valeur;
-    for (const CouleurNommee& c : couleurs)
-        if (texte::equalNoCase(nom, c.nom)) {
-            couleur = c.valeur;
+    const QByteArray name = "cl" + value;
+    for (const NamedColour& c : colours)
+        if (textrules::equalNoCase(name, c.name)) {
+            colour = c.value;
             return true;
         }
     return false;
 }
 
-void MeasureElements(THTMLElementStack& runs, const MesureMarkup& mesure) {
+void MeasureElements(THTMLElementStack& runs, const MarkupMeasure& measure) {
     for (THTMLElement& run : runs) {
-        mesure.Metriques(run, run.Ascent, run.Height);
-        run.Width = mesure.Largeur(run, run.Text);
+        measure.Metrics(run, run.Ascent, run.Height);
+        run.Width = measure.WidthOf(run, run.Text);
     }
 }
 
-bool FitToWidth(THTMLElement& run, int available, const MesureMarkup& mesure) {
+bool FitToWidth(THTMLElement& run, int available, const MarkupMeasure& measure) {
     const QByteArray s = run.FittedText.isEmpty() ? run.Text : run.RemainingText;
-    if (mesure.Largeur(run, s) <= available) {
+    if (measure.WidthOf(run, s) <= available) {
         run.FittedText = s;
         run.RemainingText.clear();
         return true;
     }
-    const int n = coupure(run, s, available, mesure);
+    const int n = breakAt(run, s, available, measure);
     if (n == 0) return false;
     run.FittedText = s.left(n);
     run.RemainingText = s.mid(n);

@@ -6,84 +6,84 @@
 
 namespace {
 
-struct Ligne {
-    int premier = 0;
-    int dernier = 0;
-    int hauteur = 0;
+struct Line {
+    int first = 0;
+    int last = 0;
+    int height = 0;
     int ascent = 0;
-    bool finSurSaut = false;   // the line ended at a run with BreakBefore, which opens the next line
-    bool dernierPlace = false; // the last run placed all it had on this line
+    bool endOnBreak = false; // the line ended at a run with BreakBefore, which opens the next line
+    bool lastPlaced = false; // the last run placed all it had on this line
     QList<std::pair<int, QByteArray>> pieces;
 };
 
 // A word wider than a whole line, alone at its start: it takes the line up to its first blank, overflowing,
 // rather than the layout never ending.
-void placerDeForce(THTMLElement& run) {
+void forcePlace(THTMLElement& run) {
     const QByteArray s = run.FittedText.isEmpty() ? run.Text : run.RemainingText;
-    const int blanc = int(s.indexOf(' '));
-    const int n = blanc < 0 ? int(s.size()) : blanc + 1;
+    const int blank = int(s.indexOf(' '));
+    const int n = blank < 0 ? int(s.size()) : blank + 1;
     run.FittedText = s.left(n);
     run.RemainingText = s.mid(n);
 }
 
-// One line from run `premier` on; `sautVu` carries the break-seen flag from line to line.
-Ligne remplir(THTMLElementStack& runs, int premier, int largeur, bool& sautVu, const MesureMarkup& mesure) {
-    Ligne ligne;
-    ligne.premier = premier;
-    int available = largeur;
-    for (int i = premier;; ++i) {
+// One line from run `first` on; `breakSeen` carries the break-seen flag from line to line.
+Line fill(THTMLElementStack& runs, int first, int width, bool& breakSeen, const MarkupMeasure& measure) {
+    Line line;
+    line.first = first;
+    int available = width;
+    for (int i = first;; ++i) {
         THTMLElement& run = runs[i];
-        ligne.dernier = i;
-        ligne.dernierPlace = false;
+        line.last = i;
+        line.lastPlaced = false;
         if (run.BreakBefore) {
-            if (!sautVu) {
-                sautVu = true;
-                ligne.finSurSaut = true;
-                return ligne;
+            if (!breakSeen) {
+                breakSeen = true;
+                line.endOnBreak = true;
+                return line;
             }
-            sautVu = false;
+            breakSeen = false;
         }
-        ligne.hauteur = std::max(ligne.hauteur, run.Height);
-        ligne.ascent = std::max(ligne.ascent, run.Ascent);
-        bool place = FitToWidth(run, available, mesure);
-        if (!place && i == premier) {
-            placerDeForce(run);
+        line.height = std::max(line.height, run.Height);
+        line.ascent = std::max(line.ascent, run.Ascent);
+        bool place = FitToWidth(run, available, measure);
+        if (!place && i == first) {
+            forcePlace(run);
             place = true;
         }
-        if (!place) return ligne;
-        ligne.pieces.append({i, run.FittedText});
-        available -= mesure.Largeur(run, run.FittedText);
-        ligne.dernierPlace = run.RemainingText.isEmpty();
-        if (!ligne.dernierPlace || i == runs.size() - 1) return ligne;
+        if (!place) return line;
+        line.pieces.append({i, run.FittedText});
+        available -= measure.WidthOf(run, run.FittedText);
+        line.lastPlaced = run.RemainingText.isEmpty();
+        if (!line.lastPlaced || i == runs.size() - 1) return line;
     }
 }
 
 } // namespace
 
-QList<Morceau> DisposerMarkup(THTMLElementStack& runs, int largeurClient, const MargesMarkup& marges,
-                              const MesureMarkup& mesure) {
-    QList<Morceau> morceaux;
-    if (runs.isEmpty()) return morceaux;
+QList<PlacedText> LayOutMarkup(THTMLElementStack& runs, int clientWidth, const MarkupMargins& margins,
+                               const MarkupMeasure& measure) {
+    QList<PlacedText> pieces;
+    if (runs.isEmpty()) return pieces;
     for (THTMLElement& run : runs) {
         run.FittedText.clear();
         run.RemainingText.clear();
     }
-    const int largeur = largeurClient - marges.droite;
-    int y = marges.haut;
-    int premier = 0;
-    bool sautVu = false;
+    const int width = clientWidth - margins.right;
+    int y = margins.top;
+    int first = 0;
+    bool breakSeen = false;
     for (;;) {
-        const Ligne ligne = remplir(runs, premier, largeur, sautVu, mesure);
-        int x = marges.gauche;
-        for (const auto& [i, texte] : ligne.pieces) {
-            if (!texte.isEmpty()) morceaux.append({i, texte, x, y + ligne.ascent - runs[i].Ascent});
-            x += mesure.Largeur(runs[i], texte);
+        const Line line = fill(runs, first, width, breakSeen, measure);
+        int x = margins.left;
+        for (const auto& [i, text] : line.pieces) {
+            if (!text.isEmpty()) pieces.append({i, text, x, y + line.ascent - runs[i].Ascent});
+            x += measure.WidthOf(runs[i], text);
         }
-        y += ligne.hauteur;
-        const bool fin = ligne.dernier == runs.size() - 1 && ligne.dernierPlace && !ligne.finSurSaut;
-        if (fin) return morceaux;
+        y += line.height;
+        const bool end = line.last == runs.size() - 1 && line.lastPlaced && !line.endOnBreak;
+        if (end) return pieces;
         // A split run goes on with its remaining text; a run that did not fit is tried at full width.
-        premier = ligne.dernier;
-        if (ligne.dernierPlace && !ligne.finSurSaut) ++premier;
+        first = line.last;
+        if (line.lastPlaced && !line.endOnBreak) ++first;
     }
 }

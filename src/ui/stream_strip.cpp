@@ -1,25 +1,25 @@
 #include "ui/stream_strip.h"
 
-namespace bandeau {
+namespace streamstrip {
 
-int Largeur(int largeurTexte) {
-    const int arrondie = (largeurTexte + Cote - 1) / Cote * Cote;
-    return arrondie > Cote ? arrondie + Cote : arrondie;
+int WidthOf(int textWidth) {
+    const int rounded = (textWidth + Side - 1) / Side * Side;
+    return rounded > Side ? rounded + Side : rounded;
 }
 
-QList<int> Decalages(int largeurBandeau) {
-    QList<int> decalages;
-    for (int q = 0; q + Cote <= largeurBandeau; q += Pas)
-        decalages.append(q);
-    return decalages;
+QList<int> Offsets(int stripWidth) {
+    QList<int> offsets;
+    for (int q = 0; q + Side <= stripWidth; q += Step)
+        offsets.append(q);
+    return offsets;
 }
 
-QByteArray Ordre(int nombreImages) {
-    if (nombreImages == 1) return QByteArray::number(PremiereImage);
-    QByteArray ordre = "1,";
-    for (int i = 0; i < nombreImages; ++i)
-        ordre += QByteArray::number(PremiereImage + i) + ',';
-    return ordre + '1';
+QByteArray Order(int imageCount) {
+    if (imageCount == 1) return QByteArray::number(FirstImage);
+    QByteArray order = "1,";
+    for (int i = 0; i < imageCount; ++i)
+        order += QByteArray::number(FirstImage + i) + ',';
+    return order + '1';
 }
 
-} // namespace bandeau
+} // namespace streamstrip

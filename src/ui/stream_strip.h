@@ -6,20 +6,20 @@
 #include <QByteArray>
 #include <QList>
 
-namespace bandeau {
+namespace streamstrip {
 
-constexpr int Cote = 16;
-constexpr int Pas = 5;
+constexpr int Side = 16;
+constexpr int Step = 5;
 // The image list's stored images (0: quit picture, 1: plain icon); frames follow from this number on.
-constexpr int PremiereImage = 2;
+constexpr int FirstImage = 2;
 
 // The strip's width for a text that many pixels wide: rounded up to a multiple of 16, plus 16 more when
 // that is over 16, so that the name scrolls in and out of the icon.
-int Largeur(int largeurTexte);
+int WidthOf(int textWidth);
 // Left edges of the frames in a strip of that width: 0, 5, 10, ... while the frame fits in the strip.
-QList<int> Decalages(int largeurBandeau);
+QList<int> Offsets(int stripWidth);
 // The icon's cycle for that many frames: one frame stays put ("2"); several scroll between two showings of
 // the plain icon ("1,2,...,n,1").
-QByteArray Ordre(int nombreImages);
+QByteArray Order(int imageCount);
 
-} // namespace bandeau
+} // namespace streamstrip

@@ -1,27 +1,27 @@
 #include "ui/titre_programme.h"
 
-#include "core/utilities.h"
 #include "core/text.h"
+#include "core/utilities.h"
 #include "core/version.h"
 
-QByteArray TitreProgramme(bool versionne, const QByteArray& nomFlux) {
-    const QByteArray nom = texte::trimmed(nomFlux);
-    if (!versionne && !nom.isEmpty()) return nom + " - Ondaline Plugin RDS";
-    return "Ondaline Plugin RDS " + VersionFichier(CheminExecutable(), 4);
+QByteArray TitreProgramme(bool versioned, const QByteArray& streamName) {
+    const QByteArray name = textrules::trimmed(streamName);
+    if (!versioned && !name.isEmpty()) return name + " - Ondaline Plugin RDS";
+    return "Ondaline Plugin RDS " + VersionFichier(ExecutablePath(), 4);
 }
 
-QByteArray TitreApplicationFlux(const QByteArray& nomFlux) {
-    const QByteArray nom = texte::trimmed(nomFlux);
-    return nom.isEmpty() ? QByteArray("Ondaline Plugin RDS") : "Plugin " + nom;
+QByteArray ApplicationTitleWithStream(const QByteArray& streamName) {
+    const QByteArray name = textrules::trimmed(streamName);
+    return name.isEmpty() ? QByteArray("Ondaline Plugin RDS") : "Plugin " + name;
 }
 
-QByteArray LegendeQuitter(const QByteArray& nomFlux) {
-    const QByteArray nom = texte::trimmed(nomFlux);
-    return nom.isEmpty() ? QByteArray("Quitter") : "Quitter " + nom;
+QByteArray QuitCaption(const QByteArray& streamName) {
+    const QByteArray name = textrules::trimmed(streamName);
+    return name.isEmpty() ? QByteArray("Quitter") : "Quitter " + name;
 }
 
-QByteArray QuestionQuitter() {
+QByteArray QuitQuestion() {
     return "\rSouhaitez-vous r\xE9"
            "ellement stopper " +
-           texte::doubleAmpersands(TitreProgramme(true)) + " ?";
+           textrules::doubleAmpersands(TitreProgramme(true)) + " ?";
 }

@@ -4,16 +4,16 @@
 
 namespace {
 
-constexpr int longueurBulle = 127;
+constexpr int tipLength = 127;
 constexpr int imageMax = 255;
 // How often the component looks for a notification area's host that came back.
-constexpr int periodeSurveillanceMs = 2000;
+constexpr int hostWatchPeriodMs = 2000;
 
 // Entry `position` (from 0) of a comma-separated list; an entry that is not a number counts as 0.
-int entree(const QByteArray& liste, int position) {
+int entry(const QByteArray& list, int position) {
     bool ok = false;
-    const int valeur = liste.split(',').value(position).toInt(&ok);
-    return ok ? valeur : 0;
+    const int value = list.split(',').value(position).toInt(&ok);
+    return ok ? value : 0;
 }
 
 } // namespace
@@ -26,119 +26,119 @@ ExceptionNumsImageLIstAffiche::ExceptionNumsImageLIstAffiche()
 
 TPiconeBarreTache::TPiconeBarreTache(QObject* parent) : QObject(parent) {
     animation_.setInterval(300);
-    clignotement_.setInterval(1000);
-    surveillanceHote_.setInterval(periodeSurveillanceMs);
+    blink_.setInterval(1000);
+    hostWatch_.setInterval(hostWatchPeriodMs);
     connect(&animation_, &QTimer::timeout, this, [this] { guarded([this] { AnimationSuivante(); }); });
-    connect(&clignotement_, &QTimer::timeout, this, [this] {
-        if (fenetre_) fenetre_->Clignoter(clignotement_.interval());
+    connect(&blink_, &QTimer::timeout, this, [this] {
+        if (window_) window_->Flash(blink_.interval());
     });
-    connect(&surveillanceHote_, &QTimer::timeout, this, [this] { guarded([this] { SurveillerHote(); }); });
+    connect(&hostWatch_, &QTimer::timeout, this, [this] { guarded([this] { WatchHost(); }); });
 }
 
 TPiconeBarreTache::~TPiconeBarreTache() {
-    if (iconeMontree_ && zone_) zone_->Supprimer();
+    if (iconShown_ && zone_) zone_->Remove();
 }
 
-void TPiconeBarreTache::Lier(ZoneNotification* zone, FenetreApplication* fenetre) {
+void TPiconeBarreTache::Bind(NotificationArea* zone, ApplicationWindow* window) {
     zone_ = zone;
-    fenetre_ = fenetre;
+    window_ = window;
 }
 
-void TPiconeBarreTache::Charger() {
+void TPiconeBarreTache::Load() {
     AjouterIcone();
-    charge_ = true;
+    loaded_ = true;
     AfficherIconeImageList(numIconeImageList_);
 }
 
 void TPiconeBarreTache::AjouterIcone() {
     if (!petiteIconeVisible_) return;
     if (zone_) {
-        zone_->Ajouter(icone_, Bulle());
-        hotePresent_ = zone_->Disponible();
+        zone_->Add(icone_, Tip());
+        hostPresent_ = zone_->Available();
     }
-    iconeMontree_ = true;
-    surveillanceHote_.start();
+    iconShown_ = true;
+    hostWatch_.start();
 }
 
-void TPiconeBarreTache::modifier() {
-    if (iconeMontree_ && zone_) zone_->Modifier(icone_, Bulle());
+void TPiconeBarreTache::modify() {
+    if (iconShown_ && zone_) zone_->Modify(icone_, Tip());
 }
 
-void TPiconeBarreTache::SurveillerHote() {
-    if (!zone_ || !iconeMontree_) return;
-    const bool present = zone_->Disponible();
-    const bool revenu = present && !hotePresent_;
-    hotePresent_ = present;
-    if (revenu) AjouterIcone();
+void TPiconeBarreTache::WatchHost() {
+    if (!zone_ || !iconShown_) return;
+    const bool present = zone_->Available();
+    const bool back = present && !hostPresent_;
+    hostPresent_ = present;
+    if (back) AjouterIcone();
 }
 
 void TPiconeBarreTache::SetPetiteIconeVisible(bool visible) {
     if (visible == petiteIconeVisible_) return;
     petiteIconeVisible_ = visible;
-    if (!charge_) return;
+    if (!loaded_) return;
     if (visible) {
         AjouterIcone();
         return;
     }
-    if (iconeMontree_ && zone_) zone_->Supprimer();
-    iconeMontree_ = false;
-    surveillanceHote_.stop();
+    if (iconShown_ && zone_) zone_->Remove();
+    iconShown_ = false;
+    hostWatch_.stop();
 }
 
 void TPiconeBarreTache::SetGrandeIconeVisible(bool visible) {
     grandeIconeVisible_ = visible;
-    if (!fenetre_) return;
+    if (!window_) return;
     if (visible)
-        fenetre_->Montrer();
+        window_->Show();
     else
-        fenetre_->Cacher();
+        window_->Hide();
 }
 
-void TPiconeBarreTache::SetApplicationCachee(bool cachee) {
-    applicationCachee_ = cachee;
-    if (cachee)
+void TPiconeBarreTache::SetApplicationCachee(bool hidden) {
+    applicationCachee_ = hidden;
+    if (hidden)
         CacherApplication();
     else
         MontrerApplication();
 }
 
 void TPiconeBarreTache::MontrerApplication() {
-    if (!fenetre_) return;
-    fenetre_->Restaurer();
+    if (!window_) return;
+    window_->Restore();
     // The window on screen is its taskbar button here: showing the application always brings it back.
     SetGrandeIconeVisible(true);
-    fenetre_->PremierPlan();
+    window_->BringToFront();
 }
 
 void TPiconeBarreTache::CacherApplication() {
-    if (fenetre_) fenetre_->Cacher();
+    if (window_) window_->Hide();
 }
 
-void TPiconeBarreTache::SetIcone(const SourceIcone& icone) {
-    icone_ = icone;
-    modifier();
+void TPiconeBarreTache::SetIcone(const IconSource& icon) {
+    icone_ = icon;
+    modify();
 }
 
-void TPiconeBarreTache::SetIconeFileName(const QString& fichier) {
-    iconeFileName_ = fichier;
-    if (!fichier.isEmpty()) SetIcone(SourceIcone{-1, fichier});
+void TPiconeBarreTache::SetIconeFileName(const QString& file) {
+    iconeFileName_ = file;
+    if (!file.isEmpty()) SetIcone(IconSource{-1, file});
 }
 
 void TPiconeBarreTache::SetHint(const QString& hint) {
     hint_ = hint;
-    modifier();
+    modify();
 }
 
-QString TPiconeBarreTache::Bulle() const {
-    const QString bulle = hint_.left(longueurBulle);
-    return Unicode ? bulle : cp1252::toUnicode(cp1252::fromUnicode(bulle));
+QString TPiconeBarreTache::Tip() const {
+    const QString tip = hint_.left(tipLength);
+    return Unicode ? tip : cp1252::toUnicode(cp1252::fromUnicode(tip));
 }
 
-void TPiconeBarreTache::SetOrdreImageListAffiche(const QByteArray& ordre) {
-    for (const char c : ordre)
+void TPiconeBarreTache::SetOrdreImageListAffiche(const QByteArray& order) {
+    for (const char c : order)
         if (c != ',' && (c < '0' || c > '9')) throw ExceptionNumsImageLIstAffiche();
-    nombreOrdre_ = ordre.isEmpty() ? 0 : int(ordre.count(',')) + 1;
-    ordre_ = ordre;
+    nombreOrdre_ = order.isEmpty() ? 0 : int(order.count(',')) + 1;
+    order_ = order;
 }
 
 void TPiconeBarreTache::SetAnimation(bool active) {
@@ -150,103 +150,104 @@ void TPiconeBarreTache::SetAnimation(bool active) {
     AfficherIconeImageList(numIconeImageList_);
 }
 
-void TPiconeBarreTache::SetNumIconeImageList(int numero) {
-    numIconeImageList_ = numero;
-    if (!animation_.isActive()) AfficherIconeImageList(numero);
+void TPiconeBarreTache::SetNumIconeImageList(int number) {
+    numIconeImageList_ = number;
+    if (!animation_.isActive()) AfficherIconeImageList(number);
 }
 
 void TPiconeBarreTache::AfficherIconeImageList(int n) {
     imageCourante_ = n;
     if (!imageList_ || n < 0 || n >= imageList_->Count() || n > imageMax) return;
-    SetIcone(SourceIcone{n, {}});
+    SetIcone(IconSource{n, {}});
 }
 
 void TPiconeBarreTache::AnimationSuivante() {
     if (!imageList_ || imageList_->Count() == 0) return;
-    const int derniere = imageList_->Count() - 1;
+    const int last = imageList_->Count() - 1;
     if (nombreOrdre_ > 0) {
         if (++positionOrdre_ > nombreOrdre_ - 1) positionOrdre_ = 0;
-        AfficherIconeImageList(entree(ordre_, positionOrdre_));
-        if (imageCourante_ >= derniere) AfficherIconeImageList(derniere);
+        AfficherIconeImageList(entry(order_, positionOrdre_));
+        if (imageCourante_ >= last) AfficherIconeImageList(last);
         return;
     }
-    AfficherIconeImageList(imageCourante_ < derniere ? imageCourante_ + 1 : 0);
+    AfficherIconeImageList(imageCourante_ < last ? imageCourante_ + 1 : 0);
 }
 
-void TPiconeBarreTache::SetGrandeIconBlink(bool actif) {
-    if (actif) {
-        clignotement_.start();
+void TPiconeBarreTache::SetGrandeIconBlink(bool active) {
+    if (active) {
+        blink_.start();
         return;
     }
-    clignotement_.stop();
+    blink_.stop();
     ArreterClignotement();
 }
 
 // The desktop ends a flash by itself once the window is activated; there is nothing to undo.
 void TPiconeBarreTache::ArreterClignotement() {}
 
-void TPiconeBarreTache::RappelZone(int message) {
-    const QPoint position = zone_ ? zone_->PositionCurseur() : QPoint();
+void TPiconeBarreTache::AreaCallback(int message) {
+    const QPoint position = zone_ ? zone_->CursorPosition() : QPoint();
     switch (message) {
-    case SourisDeplacee:
+    case MouseMove:
         emit OnMouseMove(position);
         break;
-    case GaucheEnfonce:
+    case LeftButtonDown:
         emit OnMouseDown(Qt::LeftButton, position);
         break;
-    case GaucheRelache:
+    case LeftButtonUp:
         emit OnMouseUp(Qt::LeftButton, position);
         break;
-    case GaucheDoubleClic:
+    case LeftDoubleClick:
         emit OnDblClick();
         break;
-    case DroitEnfonce:
+    case RightButtonDown:
         emit OnMouseDown(Qt::RightButton, position);
         break;
-    case DroitRelache:
+    case RightButtonUp:
         emit OnMouseUp(Qt::RightButton, position);
         break;
-    case MilieuEnfonce:
+    case MiddleButtonDown:
         emit OnMouseDown(Qt::MiddleButton, position);
         break;
-    case MilieuRelache:
+    case MiddleButtonUp:
         emit OnMouseUp(Qt::MiddleButton, position);
         break;
-    case BulleMontree:
+    case BalloonShown:
         emit OnBalloonEvent(BE_SHOW);
         break;
-    case BulleCachee:
+    case BalloonHidden:
         emit OnBalloonEvent(BE_HIDE);
         break;
-    case BulleExpiree:
+    case BalloonTimedOut:
         emit OnBalloonEvent(BE_TIMEOUT);
         break;
-    case BulleCliquee:
+    case BalloonClicked:
         emit OnBalloonEvent(BE_CLICK);
         break;
     default:
         break;
     }
-    if (message == GaucheEnfonce && OuvreSiClicGauche) MontrerApplication();
-    if (message == GaucheDoubleClic && OuvreSiDblClick) MontrerApplication();
-    const bool menu = (message == DroitEnfonce && MenuSiClicDroit) || (message == GaucheEnfonce && MenuSiClicGauche);
+    if (message == LeftButtonDown && OuvreSiClicGauche) MontrerApplication();
+    if (message == LeftDoubleClick && OuvreSiDblClick) MontrerApplication();
+    const bool menu =
+        (message == RightButtonDown && MenuSiClicDroit) || (message == LeftButtonDown && MenuSiClicGauche);
     if (menu && MenuPop && zone_) {
-        if (fenetre_) fenetre_->TraiterMessages();
-        zone_->OuvrirMenu(position);
+        if (window_) window_->ProcessEvents();
+        zone_->OpenMenu(position);
     }
 }
 
-bool TPiconeBarreTache::FermetureOwner() {
+bool TPiconeBarreTache::OwnerClosing() {
     // Without a notification area a hidden window could never be brought back from it.
-    if (!ReduireSiFin || !zone_ || !zone_->Disponible()) return false;
+    if (!ReduireSiFin || !zone_ || !zone_->Available()) return false;
     CacherApplication();
     return true;
 }
 
-void TPiconeBarreTache::ApplicationActivee() {
+void TPiconeBarreTache::ApplicationActivated() {
     if (!grandeIconeVisible_) CacherApplication();
 }
 
-void TPiconeBarreTache::ApplicationMinimisee() {
+void TPiconeBarreTache::ApplicationMinimized() {
     if (CacherSiMinimize) CacherApplication();
 }

@@ -2,8 +2,8 @@
 // The tray icon component: one icon in the desktop's notification area and the application's taskbar
 // button. It turns tray clicks into events, shows the application or pops its menu up on a click, hides the
 // window instead of closing it while ReduireSiFin holds, flashes the taskbar button and animates the icon
-// through the images of an image list. The desktop is reached through ZoneNotification and
-// FenetreApplication (ui/notification_area.h); without them the component keeps its state and shows
+// through the images of an image list. The desktop is reached through NotificationArea and
+// ApplicationWindow (ui/notification_area.h); without them the component keeps its state and shows
 // nothing. Window's thread only.
 
 #include "core/apperror.h"
@@ -23,28 +23,28 @@ class TPiconeBarreTache : public QObject {
 public:
     // Tray messages as the notification area reports them.
     enum Message {
-        SourisDeplacee = 512,
-        GaucheEnfonce = 513,
-        GaucheRelache = 514,
-        GaucheDoubleClic = 515,
-        DroitEnfonce = 516,
-        DroitRelache = 517,
-        MilieuEnfonce = 519,
-        MilieuRelache = 520,
-        BulleMontree = 1026,
-        BulleCachee = 1027,
-        BulleExpiree = 1028,
-        BulleCliquee = 1029,
+        MouseMove = 512,
+        LeftButtonDown = 513,
+        LeftButtonUp = 514,
+        LeftDoubleClick = 515,
+        RightButtonDown = 516,
+        RightButtonUp = 517,
+        MiddleButtonDown = 519,
+        MiddleButtonUp = 520,
+        BalloonShown = 1026,
+        BalloonHidden = 1027,
+        BalloonTimedOut = 1028,
+        BalloonClicked = 1029,
     };
     enum TBalloonEventType { BE_SHOW, BE_HIDE, BE_TIMEOUT, BE_CLICK };
 
     explicit TPiconeBarreTache(QObject* parent = nullptr);
     ~TPiconeBarreTache() override;
 
-    // The desktop; either may be null. Set before Charger.
-    void Lier(ZoneNotification* zone, FenetreApplication* fenetre);
+    // The desktop; either may be null. Set before Load.
+    void Bind(NotificationArea* zone, ApplicationWindow* window);
     // The owner has finished loading: the icon is added, then image NumIconeImageList is shown.
-    void Charger();
+    void Load();
 
     // True: closing the main window hides it and the program keeps running. Cleared only to really quit
     // (the tray menu's quit command, the end of the user session).
@@ -64,18 +64,18 @@ public:
     bool GrandeIconeVisible() const { return grandeIconeVisible_; }
     void SetGrandeIconeVisible(bool visible);
     bool ApplicationCachee() const { return applicationCachee_; }
-    void SetApplicationCachee(bool cachee);
+    void SetApplicationCachee(bool hidden);
 
-    SourceIcone Icone() const { return icone_; }
-    void SetIcone(const SourceIcone& icone);
+    IconSource Icone() const { return icone_; }
+    void SetIcone(const IconSource& icon);
     QString IconeFileName() const { return iconeFileName_; }
-    void SetIconeFileName(const QString& fichier);
+    void SetIconeFileName(const QString& file);
 
-    const ListeImages* ImageList() const { return imageList_; }
-    void SetImageList(const ListeImages* liste) { imageList_ = liste; }
-    QByteArray OrdreImageListAffiche() const { return ordre_; }
+    const ImageListSource* ImageList() const { return imageList_; }
+    void SetImageList(const ImageListSource* list) { imageList_ = list; }
+    QByteArray OrdreImageListAffiche() const { return order_; }
     // Digits and commas only, else ExceptionNumsImageLIstAffiche and nothing changes. PositionOrdre is kept.
-    void SetOrdreImageListAffiche(const QByteArray& ordre);
+    void SetOrdreImageListAffiche(const QByteArray& order);
     int NombreOrdre() const { return nombreOrdre_; }
     int PositionOrdre() const { return positionOrdre_; }
     int ImageCourante() const { return imageCourante_; }
@@ -85,22 +85,22 @@ public:
     // Off: image NumIconeImageList is shown at once.
     void SetAnimation(bool active);
     int NumIconeImageList() const { return numIconeImageList_; }
-    void SetNumIconeImageList(int numero);
+    void SetNumIconeImageList(int number);
 
     QString Hint() const { return hint_; }
     // The tooltip takes the first 127 characters.
     void SetHint(const QString& hint);
     // The tooltip as the notification area receives it.
-    QString Bulle() const;
+    QString Tip() const;
 
-    bool GrandeIconBlink() const { return clignotement_.isActive(); }
-    void SetGrandeIconBlink(bool actif);
-    int IntervalGrandeIconeBlink() const { return clignotement_.interval(); }
-    void SetIntervalGrandeIconeBlink(int ms) { clignotement_.setInterval(ms); }
+    bool GrandeIconBlink() const { return blink_.isActive(); }
+    void SetGrandeIconBlink(bool active);
+    int IntervalGrandeIconeBlink() const { return blink_.interval(); }
+    void SetIntervalGrandeIconeBlink(int ms) { blink_.setInterval(ms); }
 
     // Registers the icon with the notification area when PetiteIconeVisible.
     void AjouterIcone();
-    bool IconeMontree() const { return iconeMontree_; }
+    bool IconShown() const { return iconShown_; }
     void MontrerApplication();
     void CacherApplication();
     // Makes image n of the image list the icon; an image outside the list (or above 255) changes nothing else.
@@ -110,45 +110,45 @@ public:
     void ArreterClignotement();
 
     // The tray callback: one message of the notification area, at the cursor's position.
-    void RappelZone(int message);
+    void AreaCallback(int message);
     // The owner window is being closed. True when the component hid it instead: ReduireSiFin holds and the
     // desktop has a notification area to bring it back from. Otherwise the close goes on.
-    bool FermetureOwner();
+    bool OwnerClosing();
     // The application was activated or minimised.
-    void ApplicationActivee();
-    void ApplicationMinimisee();
+    void ApplicationActivated();
+    void ApplicationMinimized();
     // Checks whether the notification area's host came back (it started late or restarted) and adds the
     // icon again if so; a timer runs it while the icon should be shown.
-    void SurveillerHote();
+    void WatchHost();
 
 signals:
-    void OnMouseDown(Qt::MouseButton bouton, QPoint position);
-    void OnMouseUp(Qt::MouseButton bouton, QPoint position);
+    void OnMouseDown(Qt::MouseButton button, QPoint position);
+    void OnMouseUp(Qt::MouseButton button, QPoint position);
     void OnMouseMove(QPoint position);
     void OnDblClick();
-    void OnBalloonEvent(TPiconeBarreTache::TBalloonEventType evenement);
+    void OnBalloonEvent(TPiconeBarreTache::TBalloonEventType event);
 
 private:
-    void modifier();
+    void modify();
 
-    ZoneNotification* zone_ = nullptr;
-    FenetreApplication* fenetre_ = nullptr;
-    const ListeImages* imageList_ = nullptr;
-    bool charge_ = false;
-    bool iconeMontree_ = false;
-    bool hotePresent_ = false;
+    NotificationArea* zone_ = nullptr;
+    ApplicationWindow* window_ = nullptr;
+    const ImageListSource* imageList_ = nullptr;
+    bool loaded_ = false;
+    bool iconShown_ = false;
+    bool hostPresent_ = false;
     bool petiteIconeVisible_ = true;
     bool grandeIconeVisible_ = false;
     bool applicationCachee_ = false;
-    SourceIcone icone_;
+    IconSource icone_;
     QString iconeFileName_;
-    QByteArray ordre_;
+    QByteArray order_;
     int nombreOrdre_ = 0;
     int positionOrdre_ = 0;
     int imageCourante_ = 0;
     int numIconeImageList_ = 1;
     QString hint_;
     QTimer animation_;
-    QTimer clignotement_;
-    QTimer surveillanceHote_;
+    QTimer blink_;
+    QTimer hostWatch_;
 };

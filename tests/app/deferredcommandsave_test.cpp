@@ -9,9 +9,9 @@
 #include "serial/tcomport.h"
 #include "support/files.h"
 #include "support/wait.h"
+#include "titling/pageactionstate.h"
 #include "titling/pageamorcagestate.h"
 #include "titling/pageannoncestate.h"
-#include "titling/pageactionstate.h"
 #include "titling/pagetitragestate.h"
 
 #include <QFile>
@@ -22,118 +22,118 @@ namespace {
 
 using testsupport::waitUntil;
 
-class EnregistrementDiffereTest : public ::testing::Test {
+class DeferredCommandSaveTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        reglages = FichierIni(QFile::encodeName(dir.path()) + "/settings.ini");
-        QObject::connect(&enregistrement, &EnregistrementDiffere::enregistre, [this] { ++saves; });
+        settings = IniFile(QFile::encodeName(dir.path()) + "/settings.ini");
+        QObject::connect(&saving, &DeferredCommandSave::saved, [this] { ++saves; });
     }
 
-    QByteArray contenu() const {
-        QFile f(QFile::decodeName(reglages.Chemin()));
+    QByteArray contents() const {
+        QFile f(QFile::decodeName(settings.Path()));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     // Edits every list and both texts as the pages do.
     void burst() {
-        amorcage.Commandes_MemoEdit({"RT=Un", "", "  ", " PS=Deux "});
-        evenement.Evenement_OuvertureChange({"OUVRE"});
-        evenement.Evenement_FermetureChange({"\t", "FERME"});
-        annonce.AnnonceOuvertureChange("FLASH");
-        annonce.AnnonceFermetureChange("FIN");
+        batch.Commandes_MemoEdit({"RT=Un", "", "  ", " PS=Deux "});
+        event.Evenement_OuvertureChange({"OUVRE"});
+        event.Evenement_FermetureChange({"\t", "FERME"});
+        announcement.AnnonceOuvertureChange("FLASH");
+        announcement.AnnonceFermetureChange("FIN");
     }
 
     QTemporaryDir dir;
-    FichierIni reglages{QByteArray()};
+    IniFile settings{QByteArray()};
     ProgramState state;
     TComPort port;
-    SendSettings envoi;
-    SendQueue queue{port, state, envoi};
-    TTitrage titrage{port, queue, envoi, reglages, state};
-    TEvenement evenement{reglages, queue};
-    TAmorcage amorcage{port, queue};
-    TAnnonce annonce{port, titrage, queue, envoi, reglages, state};
-    EnregistrementDiffere enregistrement{reglages, amorcage, evenement, annonce};
+    SendSettings sendSettings;
+    SendQueue queue{port, state, sendSettings};
+    PageTitrageState titling{port, queue, sendSettings, settings, state};
+    PageActionState event{settings, queue};
+    PageAmorcageState batch{port, queue};
+    PageAnnonceState announcement{port, titling, queue, sendSettings, settings, state};
+    DeferredCommandSave saving{settings, batch, event, announcement};
     int saves = 0;
 };
 
-const QByteArray kSauve = "[Commandes]\r\nLigne 1=RT=Un\r\nLigne 2= PS=Deux \r\n"
+const QByteArray kSaved = "[Commandes]\r\nLigne 1=RT=Un\r\nLigne 2= PS=Deux \r\n"
                           "[Ev\xE9nement]\r\nLigne ouverture 1=OUVRE\r\nLigne fermeture 1=FERME\r\n"
                           "[Annonce]\r\nOuverture=FLASH\r\nFermeture=FIN\r\n";
 
-TEST_F(EnregistrementDiffereTest, ABurstOfEditsGivesOneSaveFiveSecondsAfterTheLast) {
-    amorcage.setDeferredSave(enregistrement);
-    evenement.setDeferredSave(enregistrement);
-    annonce.setDeferredSave(enregistrement);
-    EXPECT_EQ(enregistrement.HorlogeEnregistrement.interval(), 5000);
-    EXPECT_FALSE(enregistrement.HorlogeEnregistrement.isActive());
+TEST_F(DeferredCommandSaveTest, ABurstOfEditsGivesOneSaveFiveSecondsAfterTheLast) {
+    batch.setDeferredSave(saving);
+    event.setDeferredSave(saving);
+    announcement.setDeferredSave(saving);
+    EXPECT_EQ(saving.HorlogeEnregistrement.interval(), 5000);
+    EXPECT_FALSE(saving.HorlogeEnregistrement.isActive());
     burst();
     // Each edit starts the wait again from zero.
-    ASSERT_TRUE(enregistrement.HorlogeEnregistrement.isActive());
-    EXPECT_GT(enregistrement.HorlogeEnregistrement.remainingTime(), 3000);
-    EXPECT_EQ(contenu(), "");
+    ASSERT_TRUE(saving.HorlogeEnregistrement.isActive());
+    EXPECT_GT(saving.HorlogeEnregistrement.remainingTime(), 3000);
+    EXPECT_EQ(contents(), "");
     ASSERT_TRUE(waitUntil([&] { return saves > 0; }, 30000));
     EXPECT_EQ(saves, 1);
-    EXPECT_FALSE(enregistrement.HorlogeEnregistrement.isActive());
-    EXPECT_EQ(contenu(), kSauve);
+    EXPECT_FALSE(saving.HorlogeEnregistrement.isActive());
+    EXPECT_EQ(contents(), kSaved);
 }
 
-TEST_F(EnregistrementDiffereTest, AShortenedListKeepsOnlyItsLinesAndLeavesTheOtherKeysOfItsSection) {
+TEST_F(DeferredCommandSaveTest, AShortenedListKeepsOnlyItsLinesAndLeavesTheOtherKeysOfItsSection) {
     ASSERT_TRUE(testsupport::writeBytes(
-        reglages.Chemin(), "[Ev\xE9nement]\r\nTexte d\xE9"
-                           "clencheur=PUB\r\nLigne ouverture 1=a\r\n"
-                           "Ligne ouverture 2=b\r\nLigne ouverture 3=c\r\nLigne fermeture 1=z\r\nTitrer=0\r\n"));
-    evenement.Evenement_Ouverture = {"x"};
-    evenement.Evenement_Fermeture = {"z"};
-    enregistrement.HorlogeEnregistrementTimer();
-    EXPECT_EQ(reglages.NomsCles(settings::Event), (QByteArrayList{"Texte d\xE9"
+        settings.Path(), "[Ev\xE9nement]\r\nTexte d\xE9"
+                         "clencheur=PUB\r\nLigne ouverture 1=a\r\n"
+                         "Ligne ouverture 2=b\r\nLigne ouverture 3=c\r\nLigne fermeture 1=z\r\nTitrer=0\r\n"));
+    event.Evenement_Ouverture = {"x"};
+    event.Evenement_Fermeture = {"z"};
+    saving.HorlogeEnregistrementTimer();
+    EXPECT_EQ(settings.KeyNames(settings::Event), (QByteArrayList{"Texte d\xE9"
                                                                   "clencheur",
                                                                   "Titrer", "Ligne ouverture 1", "Ligne fermeture 1"}));
-    EXPECT_EQ(reglages.LireListe(settings::OpeningCommands.section(), settings::OpeningCommands.key()),
+    EXPECT_EQ(settings.ReadList(settings::OpeningCommands.section(), settings::OpeningCommands.key()),
               QByteArrayList{"x"});
 }
 
-TEST_F(EnregistrementDiffereTest, TheFlushWritesAPendingSaveAtOnceAndNothingWhenNoneIsPending) {
-    enregistrement.Vider();
+TEST_F(DeferredCommandSaveTest, TheFlushWritesAPendingSaveAtOnceAndNothingWhenNoneIsPending) {
+    saving.Flush();
     EXPECT_EQ(saves, 0);
-    EXPECT_FALSE(QFile::exists(QFile::decodeName(reglages.Chemin())));
+    EXPECT_FALSE(QFile::exists(QFile::decodeName(settings.Path())));
     burst();
-    enregistrement.Commandes_MemoChange();
-    enregistrement.Vider();
+    saving.Commandes_MemoChange();
+    saving.Flush();
     EXPECT_EQ(saves, 1);
-    EXPECT_FALSE(enregistrement.HorlogeEnregistrement.isActive());
-    EXPECT_EQ(contenu(), kSauve);
+    EXPECT_FALSE(saving.HorlogeEnregistrement.isActive());
+    EXPECT_EQ(contents(), kSaved);
 }
 
-TEST_F(EnregistrementDiffereTest, EditsWhileLoadingStartNoSave) {
-    enregistrement.ChargementEnCours = [] { return true; };
-    enregistrement.Commandes_MemoChange();
-    EXPECT_FALSE(enregistrement.HorlogeEnregistrement.isActive());
+TEST_F(DeferredCommandSaveTest, EditsWhileLoadingStartNoSave) {
+    saving.ChargementEnCours = [] { return true; };
+    saving.Commandes_MemoChange();
+    EXPECT_FALSE(saving.HorlogeEnregistrement.isActive());
 }
 
-TEST_F(EnregistrementDiffereTest, NothingIsWrittenOnceAnUninstallIsUnderWay) {
+TEST_F(DeferredCommandSaveTest, NothingIsWrittenOnceAnUninstallIsUnderWay) {
     burst();
-    enregistrement.Commandes_MemoChange();
-    reglages.Seal(); // what a confirmed uninstall does to the window's settings
-    enregistrement.Vider();
-    EXPECT_FALSE(enregistrement.HorlogeEnregistrement.isActive());
-    EXPECT_FALSE(QFile::exists(QFile::decodeName(reglages.Chemin())));
-    enregistrement.HorlogeEnregistrementTimer();
-    EXPECT_FALSE(QFile::exists(QFile::decodeName(reglages.Chemin())));
+    saving.Commandes_MemoChange();
+    settings.Seal(); // what a confirmed uninstall does to the window's settings
+    saving.Flush();
+    EXPECT_FALSE(saving.HorlogeEnregistrement.isActive());
+    EXPECT_FALSE(QFile::exists(QFile::decodeName(settings.Path())));
+    saving.HorlogeEnregistrementTimer();
+    EXPECT_FALSE(QFile::exists(QFile::decodeName(settings.Path())));
     EXPECT_EQ(saves, 0);
 }
 
-TEST_F(EnregistrementDiffereTest, BlankAndWhitespaceOnlyLinesAreLeftOutAndTheRestNumberedFromOne) {
-    QByteArrayList lignes;
+TEST_F(DeferredCommandSaveTest, BlankAndWhitespaceOnlyLinesAreLeftOutAndTheRestNumberedFromOne) {
+    QByteArrayList lines;
     for (int i = 0; i < 100; ++i)
-        lignes.append(i % 3 == 0 ? QByteArray(" \t ")
-                                 : QByteArray("CMD=") + QByteArray::number(i).rightJustified(4, '0'));
-    amorcage.Commandes_Memo = lignes;
-    enregistrement.HorlogeEnregistrementTimer();
-    const QByteArrayList relues = reglages.LireListe(settings::BatchCommands.section(), settings::BatchCommands.key());
-    EXPECT_EQ(relues.size(), 66);
-    EXPECT_EQ(relues.front(), "CMD=0001");
-    EXPECT_EQ(relues.back(), "CMD=0098");
+        lines.append(i % 3 == 0 ? QByteArray(" \t ")
+                                : QByteArray("CMD=") + QByteArray::number(i).rightJustified(4, '0'));
+    batch.Commandes_Memo = lines;
+    saving.HorlogeEnregistrementTimer();
+    const QByteArrayList rereads = settings.ReadList(settings::BatchCommands.section(), settings::BatchCommands.key());
+    EXPECT_EQ(rereads.size(), 66);
+    EXPECT_EQ(rereads.front(), "CMD=0001");
+    EXPECT_EQ(rereads.back(), "CMD=0098");
 }
 
 } // namespace

@@ -10,7 +10,7 @@
 
 namespace {
 
-TEST(NomsFichiersTest, FolderNameAndSettingsFileOfAnExecutable) {
+TEST(FileNamesTest, FolderNameAndSettingsFileOfAnExecutable) {
     struct Case {
         QByteArray executable;
         QByteArray folder;
@@ -24,24 +24,24 @@ TEST(NomsFichiersTest, FolderNameAndSettingsFileOfAnExecutable) {
         {"/opt/v1.2/prog", "/opt/v1.2/", "prog", "D/prog.ini"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(DossierDe(c.executable), c.folder);
-        EXPECT_EQ(NomSansExtension(c.executable), c.name);
-        EXPECT_EQ(CheminReglages("D/", c.executable), c.settings);
+        EXPECT_EQ(FolderOf(c.executable), c.folder);
+        EXPECT_EQ(NameWithoutExtension(c.executable), c.name);
+        EXPECT_EQ(SettingsPath("D/", c.executable), c.settings);
     }
 }
 
-TEST(CodeInstallationTest, NamedAfterTheLongUpperCasedFolder) {
+TEST(InstallationCodeTest, NamedAfterTheLongUpperCasedFolder) {
     // zlib's CRC-32 of "/USR/SHARE/".
-    EXPECT_EQ(CodeInstallation("/usr/share/"), "CC216DC2");
-    EXPECT_EQ(CodeInstallation("/usr/lib/../share/"), "CC216DC2");
-    EXPECT_EQ(CodeInstallation("/no/such/folder/"), "00000000");
+    EXPECT_EQ(InstallationCode("/usr/share/"), "CC216DC2");
+    EXPECT_EQ(InstallationCode("/usr/lib/../share/"), "CC216DC2");
+    EXPECT_EQ(InstallationCode("/no/such/folder/"), "00000000");
 
     QTemporaryDir dir;
     const QByteArray real = QFile::encodeName(dir.path()) + "/Installed/";
     ASSERT_TRUE(QDir().mkpath(QFile::decodeName(real)));
     ASSERT_TRUE(QFile::link(QFile::decodeName(real), dir.filePath("link")));
-    EXPECT_EQ(CodeInstallation(QFile::encodeName(dir.path()) + "/link/"), CodeInstallation(real));
-    EXPECT_NE(CodeInstallation(real), CodeInstallation(QFile::encodeName(dir.path()) + "/"));
+    EXPECT_EQ(InstallationCode(QFile::encodeName(dir.path()) + "/link/"), InstallationCode(real));
+    EXPECT_NE(InstallationCode(real), InstallationCode(QFile::encodeName(dir.path()) + "/"));
 }
 
 TEST(DossierDonneesTest, UnderTheApplicationDataFolderWithFallbackToTheProgramFolder) {
@@ -49,17 +49,17 @@ TEST(DossierDonneesTest, UnderTheApplicationDataFolderWithFallbackToTheProgramFo
     const QByteArray base = QFile::encodeName(dir.path());
     EnvGuard env;
     env.set("XDG_CONFIG_HOME", base + "/config");
-    const QByteArray dossier = CalculerDossierDonnees("/usr/share/");
-    EXPECT_EQ(dossier, base + "/config/Ondaline Plugin RDS/CC216DC2/");
+    const QByteArray folder = ComputeDataFolder("/usr/share/");
+    EXPECT_EQ(folder, base + "/config/Ondaline Plugin RDS/CC216DC2/");
 
     // Created with its parents.
-    EXPECT_EQ(PreparerDossierDonnees(dossier, "/opt/odl/"), dossier);
-    EXPECT_TRUE(QDir(QFile::decodeName(dossier)).exists());
+    EXPECT_EQ(PrepareDataFolder(folder, "/opt/odl/"), folder);
+    EXPECT_TRUE(QDir(QFile::decodeName(folder)).exists());
 
     // Impossible to create (a file stands where a folder should be): the program's folder instead.
     QFile blocker(dir.filePath("file"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    EXPECT_EQ(PreparerDossierDonnees(base + "/file/Ondaline Plugin RDS/CC216DC2/", "/opt/odl/"), "/opt/odl/");
+    EXPECT_EQ(PrepareDataFolder(base + "/file/Ondaline Plugin RDS/CC216DC2/", "/opt/odl/"), "/opt/odl/");
 }
 
 } // namespace

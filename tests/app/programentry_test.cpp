@@ -23,26 +23,26 @@ namespace {
 const QByteArray general = settings::General;
 constexpr int deadlineMs = testsupport::RealProgram::kDeadlineMs;
 
-using Lancement = testsupport::ProgramRun;
+using Launch = testsupport::ProgramRun;
 
-class EntreeProgrammeTest : public testing::Test {
+class ProgramEntryTest : public testing::Test {
 protected:
     // The data folder is the program's to make: an uninstall without an instance must leave none.
     testsupport::RealProgram program{testsupport::RealProgram::DataFolder::Absent};
 
-    Lancement& lancer(const QStringList& arguments = {}, const QString& programme = ONDALINE_PROGRAM) {
-        return program.start(arguments, programme);
+    Launch& start(const QStringList& arguments = {}, const QString& program = ONDALINE_PROGRAM) {
+        return program.start(arguments, program);
     }
 
-    // The running instance of programme: started and waited for until its window is shown.
-    Lancement& instance(const QString& programme = ONDALINE_PROGRAM) {
-        Lancement& l = lancer({}, programme);
+    // The running instance of program: started and waited for until its window is shown.
+    Launch& instance(const QString& program = ONDALINE_PROGRAM) {
+        Launch& l = start({}, program);
         EXPECT_TRUE(l.waitFor("start sequence done"));
         EXPECT_TRUE(testsupport::waitUntil([&] { return !screen(l).isEmpty(); }, deadlineMs));
         return l;
     }
 
-    static QSize screen(const Lancement& l) {
+    static QSize screen(const Launch& l) {
         for (const QByteArray& line : l.trace().split('\n')) {
             const QList<QByteArray> words = line.split(' ');
             if (words.size() == 4 && words[0] == "shown") return QSize(words[2].toInt(), words[3].toInt());
@@ -50,11 +50,9 @@ protected:
         return {};
     }
 
-    QByteArray settingsPath(const QString& programme = ONDALINE_PROGRAM) const {
-        return program.settingsPath(programme);
-    }
-    int stored(const settings::IntegerSetting& key, const QString& programme = ONDALINE_PROGRAM) const {
-        return settings::read(FichierIni(settingsPath(programme)), key, -999);
+    QByteArray settingsPath(const QString& program = ONDALINE_PROGRAM) const { return program.settingsPath(program); }
+    int stored(const settings::IntegerSetting& key, const QString& program = ONDALINE_PROGRAM) const {
+        return settings::read(IniFile(settingsPath(program)), key, -999);
     }
 
     QString copyOfProgram() { return program.copyOfProgram(); }
@@ -64,15 +62,15 @@ protected:
     }
 };
 
-TEST_F(EntreeProgrammeTest, SecondStartHandsItsRequestToTheRunningInstanceAndEnds) {
-    Lancement& premier = instance();
-    const QSize ecran = screen(premier);
+TEST_F(ProgramEntryTest, SecondStartHandsItsRequestToTheRunningInstanceAndEnds) {
+    Launch& first = instance();
+    const QSize screenSize = screen(first);
     // Shown centred with its design size, and that geometry written once the start was over.
     EXPECT_TRUE(testsupport::waitUntil(
         [&] {
             return stored(settings::WindowWidth) == 488 && stored(settings::WindowHeight) == 485 &&
-                   stored(settings::WindowLeft) == (ecran.width() - 488) / 2 &&
-                   stored(settings::WindowTop) == (ecran.height() - 485) / 2;
+                   stored(settings::WindowLeft) == (screenSize.width() - 488) / 2 &&
+                   stored(settings::WindowTop) == (screenSize.height() - 485) / 2;
         },
         deadlineMs));
 
@@ -95,89 +93,89 @@ TEST_F(EntreeProgrammeTest, SecondStartHandsItsRequestToTheRunningInstanceAndEnd
         {{"x", "/u"}, "handoff OK"}, {{"/n"}, "handoff OK"},
     };
     for (const Case& c : cases) {
-        const int before = premier.count(c.received);
-        Lancement& second = lancer(c.arguments);
+        const int before = first.count(c.received);
+        Launch& second = start(c.arguments);
         ASSERT_TRUE(second.endsWithZero()) << c.arguments.join(' ').toStdString();
-        EXPECT_TRUE(premier.waitFor(c.received, before + 1)) << c.arguments.join(' ').toStdString();
+        EXPECT_TRUE(first.waitFor(c.received, before + 1)) << c.arguments.join(' ').toStdString();
         EXPECT_FALSE(second.has("instance"));
         EXPECT_TRUE(screen(second).isEmpty()) << "the second start showed a window";
     }
     ::close(silent);
-    EXPECT_EQ(premier.process().state(), QProcess::Running);
+    EXPECT_EQ(first.process().state(), QProcess::Running);
 }
 
-TEST_F(EntreeProgrammeTest, StoredGeometryIsRestoredClampedAndPagesAreNotRewrittenAtStart) {
-    ASSERT_TRUE(QDir().mkpath(QFile::decodeName(DossierDe(settingsPath()))));
-    FichierIni reglages(settingsPath());
-    reglages.EcrireEntier(general, settings::WindowWidth.key(), 100000);
-    reglages.EcrireEntier(general, settings::WindowHeight.key(), -40);
-    reglages.EcrireEntier(general, settings::WindowLeft.key(), 12);
-    reglages.EcrireEntier(general, settings::WindowTop.key(), 34);
-    reglages.EcrireEntier(general, settings::InnerPage.key(), 9);
-    reglages.EcrireTexte(general, settings::OuterPage.key(), "trois");
+TEST_F(ProgramEntryTest, StoredGeometryIsRestoredClampedAndPagesAreNotRewrittenAtStart) {
+    ASSERT_TRUE(QDir().mkpath(QFile::decodeName(FolderOf(settingsPath()))));
+    IniFile settings(settingsPath());
+    settings.WriteInteger(general, settings::WindowWidth.key(), 100000);
+    settings.WriteInteger(general, settings::WindowHeight.key(), -40);
+    settings.WriteInteger(general, settings::WindowLeft.key(), 12);
+    settings.WriteInteger(general, settings::WindowTop.key(), 34);
+    settings.WriteInteger(general, settings::InnerPage.key(), 9);
+    settings.WriteString(general, settings::OuterPage.key(), "trois");
 
-    Lancement& l = instance();
+    Launch& l = instance();
     EXPECT_TRUE(testsupport::waitUntil(
         [&] { return stored(settings::WindowWidth) == screen(l).width() && stored(settings::WindowHeight) == 485; },
         deadlineMs));
     EXPECT_EQ(stored(settings::WindowLeft), 12);
     EXPECT_EQ(stored(settings::WindowTop), 34);
     EXPECT_EQ(stored(settings::InnerPage), 9);
-    EXPECT_EQ(FichierIni(settingsPath()).LireTexte(general, settings::OuterPage.key()), "trois");
+    EXPECT_EQ(IniFile(settingsPath()).ReadString(general, settings::OuterPage.key()), "trois");
 }
 
-TEST_F(EntreeProgrammeTest, CopyInAnotherFolderRunsAsItsOwnInstance) {
-    Lancement& original = instance();
+TEST_F(ProgramEntryTest, CopyInAnotherFolderRunsAsItsOwnInstance) {
+    Launch& original = instance();
     const QString copy = copyOfProgram();
-    Lancement& copie = instance(copy);
+    Launch& copyPath = instance(copy);
     EXPECT_EQ(original.count("handoff OK"), 0);
     EXPECT_NE(settingsPath(copy), settingsPath());
     EXPECT_TRUE(testsupport::waitUntil([&] { return stored(settings::WindowWidth, copy) == 488; }, deadlineMs));
 
     // Starting either again reaches its own running instance.
-    ASSERT_TRUE(lancer({}, copy).endsWithZero());
-    EXPECT_TRUE(copie.waitFor("handoff OK"));
+    ASSERT_TRUE(start({}, copy).endsWithZero());
+    EXPECT_TRUE(copyPath.waitFor("handoff OK"));
     EXPECT_EQ(original.count("handoff OK"), 0);
-    ASSERT_TRUE(lancer({}).endsWithZero());
+    ASSERT_TRUE(start({}).endsWithZero());
     EXPECT_TRUE(original.waitFor("handoff OK"));
-    EXPECT_EQ(copie.count("handoff OK"), 1);
+    EXPECT_EQ(copyPath.count("handoff OK"), 1);
 }
 
-TEST_F(EntreeProgrammeTest, KilledInstanceLeftoversDoNotBlockTheNextStarts) {
-    Lancement& tue = instance();
+TEST_F(ProgramEntryTest, KilledInstanceLeftoversDoNotBlockTheNextStarts) {
+    Launch& killed = instance();
     const QStringList left = endpoints();
     ASSERT_EQ(left.size(), 1);
-    tue.process().kill();
-    ASSERT_TRUE(tue.process().waitForFinished(deadlineMs));
+    killed.process().kill();
+    ASSERT_TRUE(killed.process().waitForFinished(deadlineMs));
     ASSERT_EQ(endpoints(), left); // the killed process could not clean up
 
-    Lancement& suivant = instance();
-    ASSERT_TRUE(lancer({}).endsWithZero());
-    EXPECT_TRUE(suivant.waitFor("handoff OK"));
+    Launch& next = instance();
+    ASSERT_TRUE(start({}).endsWithZero());
+    EXPECT_TRUE(next.waitFor("handoff OK"));
     EXPECT_FALSE(endpoints().contains(left[0]));
 }
 
-TEST_F(EntreeProgrammeTest, UninstallWithoutRunningInstanceEndsWithoutWindowOrChange) {
-    Lancement& l = lancer({"/U"});
+TEST_F(ProgramEntryTest, UninstallWithoutRunningInstanceEndsWithoutWindowOrChange) {
+    Launch& l = start({"/U"});
     EXPECT_TRUE(l.endsWithZero());
     EXPECT_FALSE(l.has("instance"));
     EXPECT_TRUE(screen(l).isEmpty());
     EXPECT_FALSE(QDir(program.dir().filePath("config/Ondaline Plugin RDS")).exists());
 }
 
-TEST_F(EntreeProgrammeTest, RacingStartsMakeExactlyOneInstance) {
+TEST_F(ProgramEntryTest, RacingStartsMakeExactlyOneInstance) {
     for (int round = 0; round < 3; ++round) {
-        Lancement& a = lancer();
-        Lancement& b = lancer();
-        Lancement* ended = nullptr;
+        Launch& a = start();
+        Launch& b = start();
+        Launch* ended = nullptr;
         ASSERT_TRUE(testsupport::waitUntil(
             [&] {
-                for (Lancement* l : {&a, &b})
+                for (Launch* l : {&a, &b})
                     if (l->process().state() == QProcess::NotRunning) ended = l;
                 return ended != nullptr;
             },
             deadlineMs));
-        Lancement& survivor = ended == &a ? b : a;
+        Launch& survivor = ended == &a ? b : a;
         EXPECT_TRUE(ended->endsWithZero());
         EXPECT_TRUE(ended->has("handoff sent OK")) << ended->trace().constData() << "--\n"
                                                    << survivor.trace().constData();

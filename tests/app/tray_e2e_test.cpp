@@ -24,19 +24,19 @@ namespace {
 
 constexpr int deadlineMs = 30000;
 const QByteArray general = settings::General;
-const QString classe = "ondaline-plugin-rds";
+const QString windowClass = "ondaline-plugin-rds";
 
 // What a window manager's close button does: asks the window to close (WM_DELETE_WINDOW).
 #if ONDALINE_HAVE_XCB
-bool demanderFermeture(const QString& display, const QByteArray& fenetre) {
+bool requestClose(const QString& display, const QByteArray& window) {
     xcb_connection_t* c = xcb_connect(display.toLatin1().constData(), nullptr);
     if (xcb_connection_has_error(c)) {
         xcb_disconnect(c);
         return false;
     }
-    auto atome = [c](const char* nom) {
+    auto atom = [c](const char* name) {
         xcb_intern_atom_reply_t* r =
-            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(nom)), nom), nullptr);
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
         const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
         free(r);
         return a;
@@ -44,9 +44,9 @@ bool demanderFermeture(const QString& display, const QByteArray& fenetre) {
     xcb_client_message_event_t e{};
     e.response_type = XCB_CLIENT_MESSAGE;
     e.format = 32;
-    e.window = xcb_window_t(fenetre.toULong());
-    e.type = atome("WM_PROTOCOLS");
-    e.data.data32[0] = atome("WM_DELETE_WINDOW");
+    e.window = xcb_window_t(window.toULong());
+    e.type = atom("WM_PROTOCOLS");
+    e.data.data32[0] = atom("WM_DELETE_WINDOW");
     e.data.data32[1] = XCB_CURRENT_TIME;
     xcb_send_event(c, 0, e.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&e));
     // A round trip: the server has handled the request before the connection goes.
@@ -55,7 +55,7 @@ bool demanderFermeture(const QString& display, const QByteArray& fenetre) {
     return true;
 }
 #else
-bool demanderFermeture(const QString&, const QByteArray&) {
+bool requestClose(const QString&, const QByteArray&) {
     return false; // never reached: the tests skip without xcb
 }
 #endif
@@ -66,12 +66,12 @@ protected:
 #if !ONDALINE_HAVE_XCB
         GTEST_SKIP() << "libxcb headers were missing at build time (scripts/install-deps.sh installs them)";
 #endif
-        const QString manque = testsupport::XSession::Manque();
-        if (!manque.isEmpty()) GTEST_SKIP() << manque.toStdString();
-        if (!x.Demarrer()) GTEST_SKIP() << "no X server can be started: " << x.Erreur().toStdString();
-        FichierIni ini(settingsPath);
-        ini.EcrireTexte(settings::Stream, settings::StreamName.key(), "Radio Test");
-        ini.EcrireTexte(general, settings::InnerPage.key(), "5");
+        const QString missing = testsupport::XSession::Missing();
+        if (!missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
+        if (!x.Start()) GTEST_SKIP() << "no X server can be started: " << x.Error().toStdString();
+        IniFile ini(settingsPath);
+        ini.WriteString(settings::Stream, settings::StreamName.key(), "Radio Test");
+        ini.WriteString(general, settings::InnerPage.key(), "5");
     }
 
     QByteArray trace() const {
@@ -83,14 +83,14 @@ protected:
         program.removeVariable("DBUS_SESSION_BUS_ADDRESS");
         program.launch({{"DISPLAY", x.Display()}, {"QT_QPA_PLATFORM", "xcb"}});
     }
-    QPoint icone() {
+    QPoint icon() {
         QPoint centre;
-        testsupport::waitUntil([&] { return !(centre = x.IconeDockee(classe)).isNull(); }, deadlineMs);
+        testsupport::waitUntil([&] { return !(centre = x.IconDocked(windowClass)).isNull(); }, deadlineMs);
         return centre;
     }
-    void capture(const QString& nom) {
-        const QString dossier = qEnvironmentVariable("ONDALINE_SCREENSHOTS");
-        if (!dossier.isEmpty()) x.Capturer(QDir(dossier).filePath(nom));
+    void capture(const QString& name) {
+        const QString folder = qEnvironmentVariable("ONDALINE_SCREENSHOTS");
+        if (!folder.isEmpty()) x.Capture(QDir(folder).filePath(name));
     }
 
     // Declared first, ended last: the program goes before its display.
@@ -100,33 +100,33 @@ protected:
 };
 
 TEST_F(TrayE2eTest, TheIconShowsTheWindowAndItsMenuQuitsAfterTheConfirmation) {
-    x.DemarrerTrayer();
+    x.StartTrayer();
     ASSERT_NO_FATAL_FAILURE(launch());
-    const QPoint centre = icone();
+    const QPoint centre = icon();
     ASSERT_FALSE(centre.isNull()) << "the icon never docked in the tray";
-    QByteArray fenetre;
+    QByteArray window;
     ASSERT_TRUE(testsupport::waitUntil(
-        [&] { return !(fenetre = x.Fenetre("Radio Test - Ondaline Plugin RDS")).isEmpty() && x.Visible(fenetre); },
+        [&] { return !(window = x.MainWindow("Radio Test - Ondaline Plugin RDS")).isEmpty() && x.Visible(window); },
         deadlineMs));
     capture("tray-window.png");
 
     // Closing hides the window; the program runs on in the tray.
-    ASSERT_TRUE(demanderFermeture(x.Display(), fenetre));
-    ASSERT_TRUE(testsupport::waitUntil([&] { return !x.Visible(fenetre); }, deadlineMs)) << trace().constData();
+    ASSERT_TRUE(requestClose(x.Display(), window));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !x.Visible(window); }, deadlineMs)) << trace().constData();
     EXPECT_EQ(program.process().state(), QProcess::Running);
 
-    x.Cliquer(centre, 1);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return x.Visible(fenetre); }, deadlineMs)) << trace().constData();
+    x.Click(centre, 1);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return x.Visible(window); }, deadlineMs)) << trace().constData();
 
     // The pages are saved by the way out: take them out of the file first.
-    FichierIni(settingsPath).SupprimerCle(general, settings::InnerPage.key());
-    const QByteArrayList avantMenu = x.Visibles(classe);
-    x.Cliquer(centre, 3);
+    IniFile(settingsPath).DeleteKey(general, settings::InnerPage.key());
+    const QByteArrayList beforeMenu = x.VisibleLines(windowClass);
+    x.Click(centre, 3);
     QByteArray menu;
     ASSERT_TRUE(testsupport::waitUntil(
         [&] {
-            for (const QByteArray& id : x.Visibles(classe))
-                if (!avantMenu.contains(id)) menu = id;
+            for (const QByteArray& id : x.VisibleLines(windowClass))
+                if (!beforeMenu.contains(id)) menu = id;
             return !menu.isEmpty();
         },
         deadlineMs))
@@ -136,40 +136,40 @@ TEST_F(TrayE2eTest, TheIconShowsTheWindowAndItsMenuQuitsAfterTheConfirmation) {
     // was ready to take it is made again.
     QByteArray question;
     const auto questionVisible = [&] {
-        question = x.Fenetre("Plugin Radio Test");
+        question = x.MainWindow("Plugin Radio Test");
         return !question.isEmpty() && x.Visible(question);
     };
-    for (int essai = 0; essai < 5 && !questionVisible(); ++essai) {
-        x.Cliquer(x.Centre(menu), 1);
+    for (int attempt = 0; attempt < 5 && !questionVisible(); ++attempt) {
+        x.Click(x.Centre(menu), 1);
         testsupport::waitUntil(questionVisible, deadlineMs / 5);
     }
     ASSERT_TRUE(questionVisible()) << "the quit entry asked nothing";
     capture("tray-question.png");
     // "Oui" is the default answer; the key is sent again if it reached the box before its focus did.
-    for (int essai = 0; essai < 5 && program.process().state() != QProcess::NotRunning; ++essai) {
-        x.Outil("xdotool", {"windowfocus", "--sync", QString::fromLatin1(question)});
-        x.Outil("xdotool", {"key", "Return"});
+    for (int attempt = 0; attempt < 5 && program.process().state() != QProcess::NotRunning; ++attempt) {
+        x.Tool("xdotool", {"windowfocus", "--sync", QString::fromLatin1(question)});
+        x.Tool("xdotool", {"key", "Return"});
         program.process().waitForFinished(deadlineMs / 5);
     }
     ASSERT_EQ(program.process().state(), QProcess::NotRunning) << trace().constData();
     EXPECT_EQ(program.process().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.process().exitCode(), 0);
     EXPECT_TRUE(trace().contains("quit confirmed\n"));
-    EXPECT_EQ(FichierIni(settingsPath).LireTexte(general, settings::InnerPage.key()), "5");
-    EXPECT_EQ(FichierIni(settingsPath).LireTexte(settings::Stream, settings::StreamName.key()), "Radio Test");
+    EXPECT_EQ(IniFile(settingsPath).ReadString(general, settings::InnerPage.key()), "5");
+    EXPECT_EQ(IniFile(settingsPath).ReadString(settings::Stream, settings::StreamName.key()), "Radio Test");
 }
 
 TEST_F(TrayE2eTest, ATrayHostThatStartsLateOrRestartsGetsTheIcon) {
     ASSERT_NO_FATAL_FAILURE(launch());
     // The icon was registered while no tray host was there to take it.
     EXPECT_TRUE(trace().contains("tray icon added\n"));
-    EXPECT_TRUE(x.IconeDockee(classe).isNull());
-    x.DemarrerTrayer();
-    ASSERT_FALSE(icone().isNull()) << "the icon did not dock in a tray host started after the program";
+    EXPECT_TRUE(x.IconDocked(windowClass).isNull());
+    x.StartTrayer();
+    ASSERT_FALSE(icon().isNull()) << "the icon did not dock in a tray host started after the program";
 
-    x.ArreterTrayer();
-    x.DemarrerTrayer();
-    ASSERT_FALSE(icone().isNull()) << "the icon did not come back when the tray host restarted";
+    x.StopTrayer();
+    x.StartTrayer();
+    ASSERT_FALSE(icon().isNull()) << "the icon did not come back when the tray host restarted";
     capture("tray-docked.png");
     EXPECT_EQ(program.process().state(), QProcess::Running);
 }

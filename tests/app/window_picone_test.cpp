@@ -5,9 +5,9 @@
 #include "app/widgets/todlpluginrds.h"
 #include "core/inifile.h"
 #include "core/settings_table.h"
-#include "support/window_env.h"
-#include "support/wait.h"
 #include "support/fake_notification_area.h"
+#include "support/wait.h"
+#include "support/window_env.h"
 #include "ui/stream_strip.h"
 #include "ui/titre_programme.h"
 #include "ui/widgets/drawntabwidget.h"
@@ -22,119 +22,119 @@ namespace {
 
 const QByteArray general = settings::General;
 
-class FenetrePiconeTest : public testing::Test {
+class WindowPIconeTest : public testing::Test {
 protected:
     QTemporaryDir dir;
-    FenetreEnv fenv{QFile::encodeName(dir.path())};
-    testsupport::ZoneFactice zone;
-    std::unique_ptr<TODLPluginRDS> fenetre;
+    WindowEnv fenv{QFile::encodeName(dir.path())};
+    testsupport::FakeNotificationArea zone;
+    std::unique_ptr<TODLPluginRDS> window;
     QByteArrayList questions;
 
-    void TearDown() override { fenetre.reset(); }
+    void TearDown() override { window.reset(); }
 
-    void start(const QByteArray& nom) {
+    void start(const QByteArray& name) {
         ASSERT_TRUE(QDir().mkpath(QFile::decodeName(fenv.dossierDonnees())));
-        FichierIni(fenv.settingsPath()).EcrireTexte(settings::Stream, settings::StreamName.key(), nom);
-        fenetre = std::make_unique<TODLPluginRDS>(QByteArray());
-        fenetre->RemplacerZone(&zone);
-        fenetre->FormCreate();
-        ASSERT_TRUE(testsupport::waitUntil([&] { return fenetre->isVisible(); }));
+        IniFile(fenv.settingsPath()).WriteString(settings::Stream, settings::StreamName.key(), name);
+        window = std::make_unique<TODLPluginRDS>(QByteArray());
+        window->ReplaceNotificationArea(&zone);
+        window->FormCreate();
+        ASSERT_TRUE(testsupport::waitUntil([&] { return window->isVisible(); }));
     }
-    void repondre(bool oui) {
-        fenetre->Confirmer = [this, oui](const QByteArray& question) {
+    void answer(bool yes) {
+        window->Confirm = [this, yes](const QByteArray& question) {
             questions << question;
-            return oui;
+            return yes;
         };
     }
-    void nommer(const QString& nom) { fenetre->pageIntitule->Options_NomFlux->setText(nom); }
-    int cadres() const { return fenetre->ImageListe.Count() - bandeau::PremiereImage; }
+    void rename(const QString& name) { window->pageIntitule->Options_NomFlux->setText(name); }
+    int frames() const { return window->ImageListe.Count() - streamstrip::FirstImage; }
 };
 
-TEST_F(FenetrePiconeTest, TheStoredNameScrollsInTheIconAndNamesTheProgram) {
+TEST_F(WindowPIconeTest, TheStoredNameScrollsInTheIconAndNamesTheProgram) {
     start("Radio D\xE9mo");
-    EXPECT_EQ(fenetre->windowTitle(), QString::fromUtf8("Radio Démo - Ondaline Plugin RDS"));
-    EXPECT_EQ(fenetre->State.TitreApplication, "Plugin Radio D\xE9mo");
-    EXPECT_EQ(fenetre->MenuItem1->text(), QString::fromUtf8("Quitter Radio Démo"));
-    EXPECT_EQ(zone.bulle, QString::fromUtf8("Plugin Radio Démo"));
-    EXPECT_GT(cadres(), 1);
-    EXPECT_EQ(fenetre->PIcone.OrdreImageListAffiche(), bandeau::Ordre(cadres()));
-    EXPECT_TRUE(fenetre->PIcone.Animation());
-    EXPECT_EQ(fenetre->PIcone.IntervalAnimation(), 300);
+    EXPECT_EQ(window->windowTitle(), QString::fromUtf8("Radio Démo - Ondaline Plugin RDS"));
+    EXPECT_EQ(window->State.ApplicationTitle, "Plugin Radio D\xE9mo");
+    EXPECT_EQ(window->MenuItem1->text(), QString::fromUtf8("Quitter Radio Démo"));
+    EXPECT_EQ(zone.tip, QString::fromUtf8("Plugin Radio Démo"));
+    EXPECT_GT(frames(), 1);
+    EXPECT_EQ(window->PIcone.OrdreImageListAffiche(), streamstrip::Order(frames()));
+    EXPECT_TRUE(window->PIcone.Animation());
+    EXPECT_EQ(window->PIcone.IntervalAnimation(), 300);
     // The animation runs through the frames on its own.
-    ASSERT_TRUE(testsupport::waitUntil([&] { return zone.icone.image >= bandeau::PremiereImage; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return zone.icon.image >= streamstrip::FirstImage; }));
 }
 
-TEST_F(FenetrePiconeTest, EachNameChangeRebuildsTheFramesAndABlankNameGivesThePlainIcon) {
+TEST_F(WindowPIconeTest, EachNameChangeRebuildsTheFramesAndABlankNameGivesThePlainIcon) {
     start("");
-    EXPECT_EQ(fenetre->State.TitreApplication, "Ondaline Plugin RDS");
-    EXPECT_EQ(fenetre->MenuItem1->text(), "Quitter");
-    EXPECT_EQ(fenetre->windowTitle(), QString::fromLatin1(TitreProgramme(true)));
-    EXPECT_EQ(cadres(), 0);
-    EXPECT_FALSE(fenetre->PIcone.Animation());
+    EXPECT_EQ(window->State.ApplicationTitle, "Ondaline Plugin RDS");
+    EXPECT_EQ(window->MenuItem1->text(), "Quitter");
+    EXPECT_EQ(window->windowTitle(), QString::fromLatin1(TitreProgramme(true)));
+    EXPECT_EQ(frames(), 0);
+    EXPECT_FALSE(window->PIcone.Animation());
 
-    nommer("Jazz Radio Nord");
-    const int longs = cadres();
-    EXPECT_GT(longs, 1);
-    nommer("I");
-    EXPECT_EQ(cadres(), 1);
-    EXPECT_EQ(fenetre->PIcone.OrdreImageListAffiche(), "2");
-    nommer("R&B");
-    EXPECT_EQ(fenetre->MenuItem1->text(), "Quitter R&&B"); // a menu shows "&&" as one "&"
-    EXPECT_EQ(fenetre->windowTitle(), "R&B - Ondaline Plugin RDS");
+    rename("Jazz Radio Nord");
+    const int longNames = frames();
+    EXPECT_GT(longNames, 1);
+    rename("I");
+    EXPECT_EQ(frames(), 1);
+    EXPECT_EQ(window->PIcone.OrdreImageListAffiche(), "2");
+    rename("R&B");
+    EXPECT_EQ(window->MenuItem1->text(), "Quitter R&&B"); // a menu shows "&&" as one "&"
+    EXPECT_EQ(window->windowTitle(), "R&B - Ondaline Plugin RDS");
 
-    nommer("   ");
-    EXPECT_EQ(cadres(), 0);
-    EXPECT_FALSE(fenetre->PIcone.Animation());
-    EXPECT_EQ(zone.icone.image, 1);
-    EXPECT_EQ(zone.bulle, "Ondaline Plugin RDS");
-    EXPECT_EQ(fenetre->MenuItem1->text(), "Quitter");
-    EXPECT_EQ(FichierIni(fenv.settingsPath()).LireTexte(settings::Stream, settings::StreamName.key()), "");
+    rename("   ");
+    EXPECT_EQ(frames(), 0);
+    EXPECT_FALSE(window->PIcone.Animation());
+    EXPECT_EQ(zone.icon.image, 1);
+    EXPECT_EQ(zone.tip, "Ondaline Plugin RDS");
+    EXPECT_EQ(window->MenuItem1->text(), "Quitter");
+    EXPECT_EQ(IniFile(fenv.settingsPath()).ReadString(settings::Stream, settings::StreamName.key()), "");
 }
 
-TEST_F(FenetrePiconeTest, AnsweringNoToTheQuitQuestionChangesNothing) {
+TEST_F(WindowPIconeTest, AnsweringNoToTheQuitQuestionChangesNothing) {
     start("Radio & Co");
-    repondre(false);
-    fenetre->MenuItem1->trigger();
+    answer(false);
+    window->MenuItem1->trigger();
     ASSERT_EQ(questions.size(), 1);
     // The product with its version, whatever the stream name, its "&" doubled as in every caption.
-    EXPECT_EQ(questions[0], QuestionQuitter());
+    EXPECT_EQ(questions[0], QuitQuestion());
     EXPECT_TRUE(questions[0].startsWith("\rSouhaitez-vous r\xE9"
                                         "ellement stopper Ondaline Plugin RDS "));
-    EXPECT_TRUE(fenetre->isVisible());
-    EXPECT_TRUE(fenetre->PIcone.ReduireSiFin);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->PIcone.ReduireSiFin);
 }
 
-TEST_F(FenetrePiconeTest, AnsweringYesClosesForRealAfterSavingThePages) {
+TEST_F(WindowPIconeTest, AnsweringYesClosesForRealAfterSavingThePages) {
     start("Radio");
-    fenetre->ClasseurRDS->setCurrentIndex(5);
-    FichierIni(fenv.settingsPath()).SupprimerCle(general, settings::InnerPage.key());
-    repondre(true);
-    fenetre->MenuItem1->trigger();
-    EXPECT_FALSE(fenetre->PIcone.ReduireSiFin);
-    EXPECT_FALSE(fenetre->isVisible());
-    EXPECT_EQ(FichierIni(fenv.settingsPath()).LireEntier(general, settings::InnerPage.key(), -1), 5);
+    window->ClasseurRDS->setCurrentIndex(5);
+    IniFile(fenv.settingsPath()).DeleteKey(general, settings::InnerPage.key());
+    answer(true);
+    window->MenuItem1->trigger();
+    EXPECT_FALSE(window->PIcone.ReduireSiFin);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(IniFile(fenv.settingsPath()).ReadInteger(general, settings::InnerPage.key(), -1), 5);
 }
 
-TEST_F(FenetrePiconeTest, TheEndOfTheSessionClosesAWindowHiddenInTheTray) {
+TEST_F(WindowPIconeTest, TheEndOfTheSessionClosesAWindowHiddenInTheTray) {
     start("");
-    fenetre->ClasseurRDS->setCurrentIndex(4);
-    EXPECT_FALSE(fenetre->close());
-    ASSERT_FALSE(fenetre->isVisible());
-    FichierIni(fenv.settingsPath()).SupprimerCle(general, settings::InnerPage.key());
+    window->ClasseurRDS->setCurrentIndex(4);
+    EXPECT_FALSE(window->close());
+    ASSERT_FALSE(window->isVisible());
+    IniFile(fenv.settingsPath()).DeleteKey(general, settings::InnerPage.key());
     // The close path runs for the hidden window too: the pages are written again.
-    fenetre->WMQueryEndSession();
-    EXPECT_FALSE(fenetre->PIcone.ReduireSiFin);
-    EXPECT_EQ(FichierIni(fenv.settingsPath()).LireEntier(general, settings::InnerPage.key(), -1), 4);
+    window->WMQueryEndSession();
+    EXPECT_FALSE(window->PIcone.ReduireSiFin);
+    EXPECT_EQ(IniFile(fenv.settingsPath()).ReadInteger(general, settings::InnerPage.key(), -1), 4);
 }
 
-TEST_F(FenetrePiconeTest, WithoutANotificationAreaClosingTheWindowEndsTheProgram) {
+TEST_F(WindowPIconeTest, WithoutANotificationAreaClosingTheWindowEndsTheProgram) {
     start("");
-    EXPECT_FALSE(fenetre->close()); // a tray to come back from: hidden
-    EXPECT_FALSE(fenetre->isVisible());
-    fenetre->show();
-    zone.hote = false;
-    EXPECT_TRUE(fenetre->close());
-    EXPECT_FALSE(fenetre->isVisible());
+    EXPECT_FALSE(window->close()); // a tray to come back from: hidden
+    EXPECT_FALSE(window->isVisible());
+    window->show();
+    zone.host = false;
+    EXPECT_TRUE(window->close());
+    EXPECT_FALSE(window->isVisible());
 }
 
 } // namespace

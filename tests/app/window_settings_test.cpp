@@ -12,14 +12,14 @@
 namespace {
 
 const QByteArray general = settings::General;
-const LimitesTaille limites{{480, 485}, {QWIDGETSIZE_MAX, 485}};
+const SizeLimits limits{{480, 485}, {QWIDGETSIZE_MAX, 485}};
 
-class ReglagesFenetreTest : public IniFileTest {
+class WindowSettingsTest : public IniFileTest {
 protected:
     void storeGeneral(const QByteArray& lines) { writeContents("[" + general + "]\r\n" + lines); }
 };
 
-TEST_F(ReglagesFenetreTest, GeometryIsLimitedToScreenAndWindowAndCentredWhenAbsent) {
+TEST_F(WindowSettingsTest, GeometryIsLimitedToScreenAndWindowAndCentredWhenAbsent) {
     struct Case {
         QByteArray stored;
         QSize screen;
@@ -40,16 +40,16 @@ TEST_F(ReglagesFenetreTest, GeometryIsLimitedToScreenAndWindowAndCentredWhenAbse
     };
     for (const Case& c : cases) {
         storeGeneral(c.stored);
-        const FichierIni fichier(path());
-        EXPECT_EQ(RestaurerGeometrie(fichier, c.screen, {488, 485}, limites), c.expected) << c.stored.constData();
+        const IniFile file(path());
+        EXPECT_EQ(RestoreGeometry(file, c.screen, {488, 485}, limits), c.expected) << c.stored.constData();
     }
 }
 
-TEST_F(ReglagesFenetreTest, StoredPagesAreClampedToPagesWithVisibleTabs) {
+TEST_F(WindowSettingsTest, StoredPagesAreClampedToPagesWithVisibleTabs) {
     struct Case {
         QByteArray stored;
-        int onglet;
-        int ongletRDS;
+        int tab;
+        int rdsTab;
     };
     const Case cases[] = {
         {"", 0, 0},
@@ -57,81 +57,81 @@ TEST_F(ReglagesFenetreTest, StoredPagesAreClampedToPagesWithVisibleTabs) {
         {"Onglet=-3\r\nOnglet RDS=9\r\n", 0, 5},
         {"Onglet=deux\r\nOnglet RDS=$2\r\n", 0, 2},
     };
-    const QList<bool> deux(2, true), six(6, true);
+    const QList<bool> two(2, true), six(6, true);
     for (const Case& c : cases) {
         storeGeneral(c.stored);
-        const FichierIni fichier(path());
-        EXPECT_EQ(RestaurerOnglet(fichier, deux), c.onglet) << c.stored.constData();
-        EXPECT_EQ(RestaurerOngletRDS(fichier, six), c.ongletRDS) << c.stored.constData();
+        const IniFile file(path());
+        EXPECT_EQ(RestoreTab(file, two), c.tab) << c.stored.constData();
+        EXPECT_EQ(RestoreRdsTab(file, six), c.rdsTab) << c.stored.constData();
     }
     storeGeneral("Onglet RDS=0\r\n");
-    EXPECT_EQ(RestaurerOngletRDS(FichierIni(path()), {false, true, true}), 1);
+    EXPECT_EQ(RestoreRdsTab(IniFile(path()), {false, true, true}), 1);
 }
 
-TEST_F(ReglagesFenetreTest, GeometryWrittenInOrderOnlyOutsideStartAndUninstall) {
+TEST_F(WindowSettingsTest, GeometryWrittenInOrderOnlyOutsideStartAndUninstall) {
     struct Case {
-        bool demarrage;
-        bool desinstallation;
+        bool start;
+        bool uninstall;
         bool written;
     };
     for (const Case& c : {Case{false, false, true}, Case{true, false, false}, Case{false, true, false}}) {
         QFile::remove(QFile::decodeName(path()));
-        FichierIni fichier(path());
+        IniFile file(path());
         ProgramState state;
-        state.DemarrageEnCours = c.demarrage;
-        if (c.desinstallation) fichier.Seal(); // what a confirmed uninstall does to the window's settings
-        ReglagesGeneraux(fichier, state).WMWindowPosChanged(QRect(-12, 34, 600, 485));
+        state.DemarrageEnCours = c.start;
+        if (c.uninstall) file.Seal(); // what a confirmed uninstall does to the window's settings
+        GeneralSettings(file, state).WMWindowPosChanged(QRect(-12, 34, 600, 485));
         if (!c.written) {
             EXPECT_EQ(contents(), "<missing>");
             continue;
         }
-        EXPECT_EQ(fichier.NomsCles(general), (QList<QByteArray>{"Largeur", "Hauteur", "Haut", "Gauche"}));
-        EXPECT_EQ(fichier.LireEntier(general, settings::WindowWidth.key(), 0), 600);
-        EXPECT_EQ(fichier.LireEntier(general, settings::WindowHeight.key(), 0), 485);
-        EXPECT_EQ(fichier.LireEntier(general, settings::WindowTop.key(), 0), 34);
-        EXPECT_EQ(fichier.LireEntier(general, settings::WindowLeft.key(), 0), -12);
+        EXPECT_EQ(file.KeyNames(general), (QList<QByteArray>{"Largeur", "Hauteur", "Haut", "Gauche"}));
+        EXPECT_EQ(file.ReadInteger(general, settings::WindowWidth.key(), 0), 600);
+        EXPECT_EQ(file.ReadInteger(general, settings::WindowHeight.key(), 0), 485);
+        EXPECT_EQ(file.ReadInteger(general, settings::WindowTop.key(), 0), 34);
+        EXPECT_EQ(file.ReadInteger(general, settings::WindowLeft.key(), 0), -12);
     }
 }
 
-TEST_F(ReglagesFenetreTest, PagesWrittenOnChangeAndCloseUnlessUninstalling) {
-    for (bool desinstallation : {false, true}) {
-        for (bool parFermeture : {false, true}) {
+TEST_F(WindowSettingsTest, PagesWrittenOnChangeAndCloseUnlessUninstalling) {
+    for (bool uninstall : {false, true}) {
+        for (bool byClose : {false, true}) {
             QFile::remove(QFile::decodeName(path()));
-            FichierIni fichier(path());
+            IniFile file(path());
             ProgramState state; // the start sequence does not hold these back
-            if (desinstallation) fichier.Seal();
-            ReglagesGeneraux reglages(fichier, state);
-            if (parFermeture)
-                reglages.FormClose(1, 4);
+            if (uninstall) file.Seal();
+            GeneralSettings settings(file, state);
+            if (byClose)
+                settings.FormClose(1, 4);
             else
-                reglages.ClasseurRDSChange(1, 4);
-            if (desinstallation) {
+                settings.ClasseurRDSChange(1, 4);
+            if (uninstall) {
                 EXPECT_EQ(contents(), "<missing>");
                 continue;
             }
-            EXPECT_EQ(fichier.NomsCles(general), (QList<QByteArray>{"Onglet", "Onglet RDS"}));
-            EXPECT_EQ(fichier.LireEntier(general, settings::OuterPage.key(), -1), 1);
-            EXPECT_EQ(fichier.LireEntier(general, settings::InnerPage.key(), -1), 4);
+            EXPECT_EQ(file.KeyNames(general), (QList<QByteArray>{"Onglet", "Onglet RDS"}));
+            EXPECT_EQ(file.ReadInteger(general, settings::OuterPage.key(), -1), 1);
+            EXPECT_EQ(file.ReadInteger(general, settings::InnerPage.key(), -1), 4);
         }
     }
 }
 
-TEST_F(ReglagesFenetreTest, FailedWriteRaisesExceptOnClose) {
+TEST_F(WindowSettingsTest, FailedWriteRaisesExceptOnClose) {
     const QByteArray unwritable = pathOf("missing-folder/reglages.ini");
-    FichierIni fichier(unwritable);
+    IniFile file(unwritable);
     ProgramState state;
     state.DemarrageEnCours = false;
-    ReglagesGeneraux reglages(fichier, state);
+    GeneralSettings settings(file, state);
     try {
-        reglages.ClasseurRDSChange(0, 1);
+        settings.ClasseurRDSChange(0, 1);
         ADD_FAILURE() << "no error raised";
     } catch (const EIniWrite& e) {
         EXPECT_EQ(e.Message(), "Impossible d'\xE9"
                                "crire dans " +
                                    unwritable);
     }
-    EXPECT_THROW(reglages.WMWindowPosChanged(QRect(0, 0, 500, 485)), EIniWrite);
-    EXPECT_NO_THROW(reglages.FormClose(0, 1));
+    EXPECT_THROW(settings.WMWindowPosChanged(QRect(0, 0, 500, 485)), EIniWrite);
+    EXPECT_NO_THROW(settings.FormClose(0, 1));
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 
 namespace {
 
-class SequenceDemarrageTest : public testing::Test {
+class StartSequenceTest : public testing::Test {
 protected:
     QList<QByteArray> ran;
     QList<QByteArray> reported;
@@ -20,27 +20,27 @@ protected:
     }
 };
 
-TEST_F(SequenceDemarrageTest, RunsEveryStepInOrder) {
-    SequenceDemarrage sequence;
+TEST_F(StartSequenceTest, RunsEveryStepInOrder) {
+    StartSequence sequence;
     for (const char* name : {"a", "b", "c"})
-        sequence.Ajouter(name, step(name));
-    EXPECT_TRUE(sequence.Executer());
+        sequence.Add(name, step(name));
+    EXPECT_TRUE(sequence.Run());
     EXPECT_EQ(ran, (QList<QByteArray>{"a", "b", "c"}));
     EXPECT_TRUE(reported.isEmpty());
-    EXPECT_TRUE(sequence.EtapeArretee().isEmpty());
+    EXPECT_TRUE(sequence.StoppedStep().isEmpty());
 }
 
-TEST_F(SequenceDemarrageTest, ReplacedStepKeepsItsPlace) {
-    SequenceDemarrage sequence;
+TEST_F(StartSequenceTest, ReplacedStepKeepsItsPlace) {
+    StartSequence sequence;
     for (const char* name : {"a", "b", "c"})
-        sequence.Ajouter(name, step(name));
-    EXPECT_TRUE(sequence.Remplacer("b", step("B")));
-    EXPECT_FALSE(sequence.Remplacer("z", step("Z")));
-    EXPECT_TRUE(sequence.Executer());
+        sequence.Add(name, step(name));
+    EXPECT_TRUE(sequence.Replace("b", step("B")));
+    EXPECT_FALSE(sequence.Replace("z", step("Z")));
+    EXPECT_TRUE(sequence.Run());
     EXPECT_EQ(ran, (QList<QByteArray>{"a", "B", "c"}));
 }
 
-TEST_F(SequenceDemarrageTest, FailingStepEndsTheSequenceAndGoesToTheHandler) {
+TEST_F(StartSequenceTest, FailingStepEndsTheSequenceAndGoesToTheHandler) {
     struct Case {
         std::function<void()> failure;
         QByteArray message;
@@ -52,25 +52,25 @@ TEST_F(SequenceDemarrageTest, FailingStepEndsTheSequenceAndGoesToTheHandler) {
     for (const Case& c : cases) {
         ran.clear();
         reported.clear();
-        SequenceDemarrage sequence;
-        sequence.Ajouter("a", step("a"));
-        sequence.Ajouter("port", [this, &c] {
+        StartSequence sequence;
+        sequence.Add("a", step("a"));
+        sequence.Add("port", [this, &c] {
             ran.append("port");
             c.failure();
         });
-        sequence.Ajouter("c", step("c"));
-        EXPECT_FALSE(sequence.Executer());
+        sequence.Add("c", step("c"));
+        EXPECT_FALSE(sequence.Run());
         EXPECT_EQ(ran, (QList<QByteArray>{"a", "port"}));
         EXPECT_EQ(reported, QList<QByteArray>{c.message});
-        EXPECT_EQ(sequence.EtapeArretee(), "port");
+        EXPECT_EQ(sequence.StoppedStep(), "port");
     }
 }
 
-TEST_F(SequenceDemarrageTest, StepsThatIgnoreTheirErrorsLetTheSequenceGoOn) {
-    SequenceDemarrage sequence;
-    sequence.Ajouter("registration", [] { SansErreur([] { throw AppError("denied"); }); });
-    sequence.Ajouter("b", step("b"));
-    EXPECT_TRUE(sequence.Executer());
+TEST_F(StartSequenceTest, StepsThatIgnoreTheirErrorsLetTheSequenceGoOn) {
+    StartSequence sequence;
+    sequence.Add("registration", [] { IgnoringErrors([] { throw AppError("denied"); }); });
+    sequence.Add("b", step("b"));
+    EXPECT_TRUE(sequence.Run());
     EXPECT_EQ(ran, QList<QByteArray>{"b"});
     EXPECT_TRUE(reported.isEmpty());
 }

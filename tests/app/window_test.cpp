@@ -4,24 +4,24 @@
 #include "app/dossier_donnees.h"
 #include "app/widgets/todlpluginrds.h"
 #include "core/apperror.h"
-#include "core/utilities.h"
 #include "core/programstate.h"
 #include "core/settings_table.h"
+#include "core/utilities.h"
 #include "core/version.h"
 #include "serial/widgets/exchangejournalpage.h"
 #include "serial/widgets/pageparametrage.h"
-#include "support/window_env.h"
-#include "support/wait.h"
 #include "support/fake_notification_area.h"
+#include "support/wait.h"
+#include "support/window_env.h"
 #include "titling/widgets/pageaction.h"
 #include "titling/widgets/pageamorcage.h"
 #include "titling/widgets/pageannonce.h"
 #include "titling/widgets/pagetitrage.h"
 #include "ui/titre_programme.h"
 #include "ui/widgets/apropos.h"
-#include "ui/widgets/window_colour.h"
 #include "ui/widgets/drawntabwidget.h"
 #include "ui/widgets/pageintitule.h"
+#include "ui/widgets/window_colour.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -36,41 +36,41 @@ namespace {
 const QByteArray general = settings::General;
 
 // Stands for the serial port's error class.
-class ErreurPort : public AppError {
+class PortError : public AppError {
 public:
     using AppError::AppError;
-    bool ErreurPortSerie() const noexcept override { return true; }
+    bool IsSerialPortError() const noexcept override { return true; }
 };
 
 // Closes every message box that opens while it lives, keeping their texts.
-class BoitesFermees {
+class BoxesClosed {
 public:
-    BoitesFermees() {
+    BoxesClosed() {
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                textes.append(box->text());
+                texts.append(box->text());
                 box->close();
             }
         });
         timer_.start(10);
     }
-    QStringList textes;
+    QStringList texts;
 
 private:
     QTimer timer_;
 };
 
-class FenetreTest : public testing::Test {
+class WindowTest : public testing::Test {
 protected:
     QTemporaryDir dir;
-    FenetreEnv fenv{QFile::encodeName(dir.path())};
-    std::unique_ptr<TODLPluginRDS> fenetre;
+    WindowEnv fenv{QFile::encodeName(dir.path())};
+    std::unique_ptr<TODLPluginRDS> window;
 
     void SetUp() override {}
-    void TearDown() override { fenetre.reset(); }
+    void TearDown() override { window.reset(); }
 
-    QByteArray settingsPath() const { return CheminReglages(fenv.dossierDonnees(), CheminExecutable()); }
-    FichierIni settings() const { return FichierIni(settingsPath()); }
+    QByteArray settingsPath() const { return SettingsPath(fenv.dossierDonnees(), ExecutablePath()); }
+    IniFile settings() const { return IniFile(settingsPath()); }
 
     void storeSettings(const QByteArray& lines) {
         ASSERT_TRUE(QDir().mkpath(QFile::decodeName(fenv.dossierDonnees())));
@@ -80,30 +80,30 @@ protected:
     }
 
     // Creates the window and runs its start sequence, with an optional change to the steps.
-    void start(const std::function<void(SequenceDemarrage&)>& change = {}) {
-        fenetre = std::make_unique<TODLPluginRDS>(QByteArray());
-        SequenceDemarrage sequence = fenetre->EtapesDemarrage();
+    void start(const std::function<void(StartSequence&)>& change = {}) {
+        window = std::make_unique<TODLPluginRDS>(QByteArray());
+        StartSequence sequence = window->StartSteps();
         if (change) change(sequence);
-        fenetre->Demarrer(sequence);
-        ASSERT_TRUE(testsupport::waitUntil([&] { return fenetre->isVisible(); }));
+        window->Start(sequence);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return window->isVisible(); }));
         QCoreApplication::processEvents();
     }
 
     int stored(const settings::IntegerSetting& key) const { return settings::read(settings(), key, -999); }
 };
 
-TEST_F(FenetreTest, FrameAndPagesAsDesigned) {
+TEST_F(WindowTest, FrameAndPagesAsDesigned) {
     start();
-    const QString title = QString::fromLatin1("Ondaline Plugin RDS " + FormaterVersion(VersionProgramme(), 4));
-    EXPECT_EQ(fenetre->windowTitle(), title);
+    const QString title = QString::fromLatin1("Ondaline Plugin RDS " + FormatVersion(ProgramVersion(), 4));
+    EXPECT_EQ(window->windowTitle(), title);
     // The stream name (none here) renames the application once the settings are restored.
-    EXPECT_EQ(fenetre->State.TitreApplication, "Ondaline Plugin RDS");
-    EXPECT_EQ(fenetre->minimumWidth(), 480);
-    EXPECT_EQ(fenetre->minimumHeight(), 485);
-    EXPECT_EQ(fenetre->maximumHeight(), 485);
-    EXPECT_EQ(fenetre->palette().color(QPalette::Window), couleurFenetre());
-    EXPECT_EQ(fenetre->font().family(), "Tahoma");
-    EXPECT_EQ(fenetre->font().pixelSize(), 13);
+    EXPECT_EQ(window->State.ApplicationTitle, "Ondaline Plugin RDS");
+    EXPECT_EQ(window->minimumWidth(), 480);
+    EXPECT_EQ(window->minimumHeight(), 485);
+    EXPECT_EQ(window->maximumHeight(), 485);
+    EXPECT_EQ(window->palette().color(QPalette::Window), windowColour());
+    EXPECT_EQ(window->font().family(), "Tahoma");
+    EXPECT_EQ(window->font().pixelSize(), 13);
 
     struct Page {
         DrawnTabWidget* classeur;
@@ -112,47 +112,47 @@ TEST_F(FenetreTest, FrameAndPagesAsDesigned) {
         QWidget* page;
     };
     const Page pages[] = {
-        {fenetre->Classeur, 0, "Fonctions RDS", fenetre->PageRDS},
-        {fenetre->Classeur, 1, "A propos", fenetre->aPropos},
-        {fenetre->ClasseurRDS, 0, "Titrage", fenetre->pageTitrage},
-        {fenetre->ClasseurRDS, 1, "Port COM", fenetre->pageParametrage},
-        {fenetre->ClasseurRDS, 2, QString::fromUtf8("Evénement"), fenetre->pageAction},
-        {fenetre->ClasseurRDS, 3, "Commandes", fenetre->pageAmorcage},
-        {fenetre->ClasseurRDS, 4, "Annonce", fenetre->pageAnnonce},
-        {fenetre->ClasseurRDS, 5, "Flux RDS", fenetre->pageIntitule},
-        {fenetre->ClasseurRDS, 6, "Journal", fenetre->pageJournal},
+        {window->Classeur, 0, "Fonctions RDS", window->PageRDS},
+        {window->Classeur, 1, "A propos", window->aPropos},
+        {window->ClasseurRDS, 0, "Titrage", window->pageTitrage},
+        {window->ClasseurRDS, 1, "Port COM", window->pageParametrage},
+        {window->ClasseurRDS, 2, QString::fromUtf8("Evénement"), window->pageAction},
+        {window->ClasseurRDS, 3, "Commandes", window->pageAmorcage},
+        {window->ClasseurRDS, 4, "Annonce", window->pageAnnonce},
+        {window->ClasseurRDS, 5, "Flux RDS", window->pageIntitule},
+        {window->ClasseurRDS, 6, "Journal", window->exchangeJournalPage},
     };
     for (const Page& p : pages) {
         EXPECT_EQ(p.classeur->tabText(p.index), p.caption);
         EXPECT_EQ(p.classeur->widget(p.index), p.page) << p.caption.toStdString();
         EXPECT_TRUE(p.classeur->isTabVisible(p.index));
-        if (p.page == fenetre->PageRDS) continue;
+        if (p.page == window->PageRDS) continue;
         auto* panel = p.page->findChild<QFrame*>("Panel");
         ASSERT_NE(panel, nullptr) << p.caption.toStdString();
         EXPECT_EQ(panel->frameShape(), QFrame::NoFrame);
-        EXPECT_EQ(panel->palette().color(QPalette::Window), couleurFenetre());
+        EXPECT_EQ(panel->palette().color(QPalette::Window), windowColour());
     }
-    EXPECT_EQ(fenetre->Classeur->count(), 2);
-    EXPECT_EQ(fenetre->ClasseurRDS->count(), 7);
-    EXPECT_TRUE(fenetre->Classeur->drawnTabBar()->ownerDrawn());
-    EXPECT_TRUE(fenetre->ClasseurRDS->drawnTabBar()->ownerDrawn());
-    EXPECT_FALSE(fenetre->State.DemarrageEnCours);
-    EXPECT_FALSE(fenetre->State.SavingHeld());
-    EXPECT_TRUE(fenetre->PIcone.GrandeIconeVisible());
+    EXPECT_EQ(window->Classeur->count(), 2);
+    EXPECT_EQ(window->ClasseurRDS->count(), 7);
+    EXPECT_TRUE(window->Classeur->drawnTabBar()->ownerDrawn());
+    EXPECT_TRUE(window->ClasseurRDS->drawnTabBar()->ownerDrawn());
+    EXPECT_FALSE(window->State.DemarrageEnCours);
+    EXPECT_FALSE(window->State.SavingHeld());
+    EXPECT_TRUE(window->PIcone.GrandeIconeVisible());
 
     // Only the width can change.
-    fenetre->resize(300, 900);
-    EXPECT_EQ(fenetre->size(), QSize(480, 485));
+    window->resize(300, 900);
+    EXPECT_EQ(window->size(), QSize(480, 485));
 }
 
-TEST_F(FenetreTest, StartRestoresClampedGeometryAndPagesWithoutWritingThem) {
+TEST_F(WindowTest, StartRestoresClampedGeometryAndPagesWithoutWritingThem) {
     storeSettings("Largeur=3000\r\nHauteur=100\r\nOnglet=1\r\nOnglet RDS=9\r\n");
     start();
     const QSize screen = QGuiApplication::primaryScreen()->size();
-    EXPECT_EQ(fenetre->size(), QSize(screen.width(), 485));
-    EXPECT_EQ(fenetre->pos(), QPoint(0, (screen.height() - 485) / 2));
-    EXPECT_EQ(fenetre->Classeur->currentIndex(), 1);
-    EXPECT_EQ(fenetre->ClasseurRDS->currentIndex(), 6);
+    EXPECT_EQ(window->size(), QSize(screen.width(), 485));
+    EXPECT_EQ(window->pos(), QPoint(0, (screen.height() - 485) / 2));
+    EXPECT_EQ(window->Classeur->currentIndex(), 1);
+    EXPECT_EQ(window->ClasseurRDS->currentIndex(), 6);
 
     // Showing the window writes the geometry it got; the stored pages stay as they were.
     ASSERT_TRUE(testsupport::waitUntil([&] { return stored(settings::WindowWidth) == screen.width(); }));
@@ -160,106 +160,105 @@ TEST_F(FenetreTest, StartRestoresClampedGeometryAndPagesWithoutWritingThem) {
     EXPECT_EQ(stored(settings::InnerPage), 9);
 }
 
-TEST_F(FenetreTest, AfterStartMovesAndUserPageChangesAreWritten) {
+TEST_F(WindowTest, AfterStartMovesAndUserPageChangesAreWritten) {
     start();
     const QSize screen = QGuiApplication::primaryScreen()->size();
     ASSERT_TRUE(testsupport::waitUntil([&] { return stored(settings::WindowLeft) == (screen.width() - 488) / 2; }));
     EXPECT_EQ(stored(settings::WindowTop), (screen.height() - 485) / 2);
     EXPECT_EQ(stored(settings::OuterPage), -999); // the start's own page selection is not saved
 
-    fenetre->move(10, 20);
+    window->move(10, 20);
     EXPECT_TRUE(testsupport::waitUntil(
         [&] { return stored(settings::WindowLeft) == 10 && stored(settings::WindowTop) == 20; }));
-    fenetre->ClasseurRDS->setCurrentIndex(3);
+    window->ClasseurRDS->setCurrentIndex(3);
     EXPECT_EQ(stored(settings::InnerPage), 3);
     EXPECT_EQ(stored(settings::OuterPage), 0);
 }
 
-TEST_F(FenetreTest, FailingStepLeavesTheStartFlagAndStillShowsTheWindow) {
-    BoitesFermees boites;
-    start([](SequenceDemarrage& sequence) {
-        ASSERT_TRUE(sequence.Remplacer("port state", [] { throw ErreurPort("Port COM5 absent & occup\xE9"); }));
+TEST_F(WindowTest, FailingStepLeavesTheStartFlagAndStillShowsTheWindow) {
+    BoxesClosed boxes;
+    start([](StartSequence& sequence) {
+        ASSERT_TRUE(sequence.Replace("port state", [] { throw PortError("Port COM5 absent & occup\xE9"); }));
     });
-    EXPECT_TRUE(fenetre->isVisible());
-    EXPECT_TRUE(fenetre->State.DemarrageEnCours);
-    EXPECT_EQ(fenetre->pageParametrage->DerniereErreur(), "Port COM5 absent && occup\xE9");
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->State.DemarrageEnCours);
+    EXPECT_EQ(window->pageParametrage->LastError(), "Port COM5 absent && occup\xE9");
 
     // For the rest of the run the geometry is not saved.
-    fenetre->move(40, 50);
-    fenetre->move(60, 70);
+    window->move(40, 50);
+    window->move(60, 70);
     QCoreApplication::processEvents();
     testsupport::waitUntil([] { return false; }, 200);
     EXPECT_EQ(stored(settings::WindowLeft), -999);
-    EXPECT_TRUE(boites.textes.isEmpty());
+    EXPECT_TRUE(boxes.texts.isEmpty());
 }
 
-TEST_F(FenetreTest, ClosingHidesWhileReduireSiFinAndHandOffBringsTheWindowBack) {
+TEST_F(WindowTest, ClosingHidesWhileReduireSiFinAndHandOffBringsTheWindowBack) {
     start();
-    testsupport::ZoneFactice zone;
-    fenetre->RemplacerZone(&zone);
-    fenetre->ClasseurRDS->setCurrentIndex(4);
-    fenetre->Classeur->setCurrentIndex(1);
+    testsupport::FakeNotificationArea zone;
+    window->ReplaceNotificationArea(&zone);
+    window->ClasseurRDS->setCurrentIndex(4);
+    window->Classeur->setCurrentIndex(1);
     QFile::remove(QFile::decodeName(settingsPath()));
 
-    EXPECT_FALSE(fenetre->close());
-    EXPECT_FALSE(fenetre->isVisible());
+    EXPECT_FALSE(window->close());
+    EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(stored(settings::OuterPage), 1);
     EXPECT_EQ(stored(settings::InnerPage), 4);
 
     struct Case {
-        QByteArray texte;
+        QByteArray text;
         bool shown;
     };
     for (const Case& c :
          {Case{"bonjour", false}, Case{"", false}, Case{"ok", true}, Case{"UnInstall", true}, Case{"OK", true}}) {
-        fenetre->hide();
-        fenetre->PIcone.SetGrandeIconeVisible(false);
-        fenetre->DefaultHandler(c.texte);
-        EXPECT_EQ(fenetre->isVisible(), c.shown) << c.texte.constData();
-        EXPECT_EQ(fenetre->PIcone.GrandeIconeVisible(), c.shown) << c.texte.constData();
+        window->hide();
+        window->PIcone.SetGrandeIconeVisible(false);
+        window->DefaultHandler(c.text);
+        EXPECT_EQ(window->isVisible(), c.shown) << c.text.constData();
+        EXPECT_EQ(window->PIcone.GrandeIconeVisible(), c.shown) << c.text.constData();
     }
 }
 
-TEST_F(FenetreTest, MinimisedWindowIsRestoredByTheHandOff) {
+TEST_F(WindowTest, MinimisedWindowIsRestoredByTheHandOff) {
     start();
-    fenetre->showMinimized();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return fenetre->isMinimized(); }));
-    fenetre->DefaultHandler("OK");
-    EXPECT_FALSE(fenetre->isMinimized());
-    EXPECT_TRUE(fenetre->isVisible());
+    window->showMinimized();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return window->isMinimized(); }));
+    window->DefaultHandler("OK");
+    EXPECT_FALSE(window->isMinimized());
+    EXPECT_TRUE(window->isVisible());
 }
 
-TEST_F(FenetreTest, EndOfSessionReallyClosesAfterSavingThePages) {
+TEST_F(WindowTest, EndOfSessionReallyClosesAfterSavingThePages) {
     start();
-    fenetre->ClasseurRDS->setCurrentIndex(2);
+    window->ClasseurRDS->setCurrentIndex(2);
     QFile::remove(QFile::decodeName(settingsPath()));
-    fenetre->WMQueryEndSession();
-    EXPECT_FALSE(fenetre->PIcone.ReduireSiFin);
-    EXPECT_FALSE(fenetre->isVisible());
+    window->WMQueryEndSession();
+    EXPECT_FALSE(window->PIcone.ReduireSiFin);
+    EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(stored(settings::InnerPage), 2);
 }
 
-TEST_F(FenetreTest, ErrorsGoToTheirPlace) {
+TEST_F(WindowTest, ErrorsGoToTheirPlace) {
     start();
-    BoitesFermees boites;
+    BoxesClosed boxes;
     reportApplicationError(AppError("Fichier introuvable & illisible \xE9"));
-    reportApplicationError(ErreurPort("Erreur d'ouverture & de port"));
-    EXPECT_EQ(boites.textes, QStringList{QString::fromUtf8("Fichier introuvable & illisible é")});
-    EXPECT_EQ(fenetre->pageParametrage->DerniereErreur(), "Erreur d'ouverture && de port");
+    reportApplicationError(PortError("Erreur d'ouverture & de port"));
+    EXPECT_EQ(boxes.texts, QStringList{QString::fromUtf8("Fichier introuvable & illisible é")});
+    EXPECT_EQ(window->pageParametrage->LastError(), "Erreur d'ouverture && de port");
 
     // A settings write that fails: a box for a page change, nothing for a close.
-    boites.textes.clear();
+    boxes.texts.clear();
     const QByteArray unwritable = QFile::encodeName(dir.path()) + "/missing/reglages.ini";
-    fenetre->Reglages = FichierIni(unwritable);
-    fenetre->ClasseurRDS->setCurrentIndex(1);
-    EXPECT_EQ(boites.textes,
-              QStringList{QString::fromUtf8("Impossible d'écrire dans ") + QFile::decodeName(unwritable)});
-    boites.textes.clear();
-    fenetre->close();
-    EXPECT_FALSE(fenetre->isVisible());
-    EXPECT_TRUE(boites.textes.isEmpty());
+    window->Settings = IniFile(unwritable);
+    window->ClasseurRDS->setCurrentIndex(1);
+    EXPECT_EQ(boxes.texts, QStringList{QString::fromUtf8("Impossible d'écrire dans ") + QFile::decodeName(unwritable)});
+    boxes.texts.clear();
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(boxes.texts.isEmpty());
     // Hiding is a position change of its own: that write reports its failure like any other.
-    EXPECT_TRUE(testsupport::waitUntil([&] { return boites.textes.size() == 1; }));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return boxes.texts.size() == 1; }));
 }
 
 } // namespace

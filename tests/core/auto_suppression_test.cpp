@@ -24,37 +24,37 @@ constexpr int deadlineMs = 30000;
 class AutoSuppressionTest : public testing::Test {
 protected:
     void SetUp() override {
-        racine = QFile::encodeName(dir.path());
-        dossier = racine + '/' + testsupport::nomPiege + '/';
-        tmp = racine + "/tmp/";
-        ASSERT_EQ(::mkdir(dossier.constData(), 0755), 0);
+        root = QFile::encodeName(dir.path());
+        folder = root + '/' + testsupport::trapName + '/';
+        tmp = root + "/tmp/";
+        ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
         ASSERT_EQ(::mkdir(tmp.constData(), 0700), 0);
-        ASSERT_TRUE(platform::replaceFile(racine + "/beside", "untouched"));
-        programme = dossier + "sleep copy";
-        ASSERT_TRUE(QFile::copy("/bin/sleep", QFile::decodeName(programme)));
+        ASSERT_TRUE(platform::replaceFile(root + "/beside", "untouched"));
+        program = folder + "sleep copy";
+        ASSERT_TRUE(QFile::copy("/bin/sleep", QFile::decodeName(program)));
     }
     void TearDown() override {
-        copie.kill();
-        copie.waitForFinished(deadlineMs);
+        copyPath.kill();
+        copyPath.waitForFinished(deadlineMs);
     }
 
-    void lancerCopie() {
-        copie.start(QFile::decodeName(programme), {"600"});
-        ASSERT_TRUE(copie.waitForStarted(deadlineMs));
+    void startCopy() {
+        copyPath.start(QFile::decodeName(program), {"600"});
+        ASSERT_TRUE(copyPath.waitForStarted(deadlineMs));
     }
     // Writes the script into the temporary folder and starts it the way the program does.
-    void lancerScript(const QList<QByteArray>& fichiers = {}, int delaiSecondes = AutoSuppressionDelaiSecondes) {
+    void startScript(const QList<QByteArray>& files = {}, int timeoutSeconds = SelfRemovalTimeoutSeconds) {
         script = platform::createUniqueFile(tmp, "uis", ".sh", {});
         ASSERT_FALSE(script.isEmpty());
         ASSERT_TRUE(platform::replaceFile(
-            script, TexteAutoSuppression(copie.processId(), programme, fichiers, script, delaiSecondes)));
+            script, SelfRemovalScript(copyPath.processId(), program, files, script, timeoutSeconds)));
         ASSERT_TRUE(platform::startDetached({"/bin/sh", script}, tmp));
     }
-    bool existe(const QByteArray& chemin) const { return platform::pathExists(chemin); }
-    void rienDAutreNaEteTouche() const {
-        for (const char* marqueur : testsupport::marqueursPiege) {
-            EXPECT_FALSE(existe(tmp + marqueur)) << marqueur;
-            EXPECT_FALSE(existe(racine + '/' + marqueur)) << marqueur;
+    bool exists(const QByteArray& path) const { return platform::pathExists(path); }
+    void nothingElseWasTouched() const {
+        for (const char* marker : testsupport::trapMarkers) {
+            EXPECT_FALSE(exists(tmp + marker)) << marker;
+            EXPECT_FALSE(exists(root + '/' + marker)) << marker;
         }
         QFile beside(dir.filePath("beside"));
         ASSERT_TRUE(beside.open(QIODevice::ReadOnly));
@@ -62,55 +62,55 @@ protected:
     }
 
     QTemporaryDir dir;
-    QByteArray racine, dossier, tmp, programme, script;
-    QProcess copie;
+    QByteArray root, folder, tmp, program, script;
+    QProcess copyPath;
 };
 
 TEST_F(AutoSuppressionTest, TheScriptWaitsForTheProgramThenRemovesItItsFolderAndItself) {
-    lancerCopie();
-    lancerScript();
+    startCopy();
+    startScript();
     // While the program runs, its executable stays (the wait is bounded: the condition never comes).
-    EXPECT_FALSE(testsupport::waitUntil([&] { return !existe(programme); }, 1500));
-    EXPECT_TRUE(existe(script));
+    EXPECT_FALSE(testsupport::waitUntil([&] { return !exists(program); }, 1500));
+    EXPECT_TRUE(exists(script));
 
-    copie.kill();
-    ASSERT_TRUE(copie.waitForFinished(deadlineMs));
-    EXPECT_TRUE(testsupport::waitUntil([&] { return !existe(dossier) && !existe(script); }, deadlineMs));
+    copyPath.kill();
+    ASSERT_TRUE(copyPath.waitForFinished(deadlineMs));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !exists(folder) && !exists(script); }, deadlineMs));
     EXPECT_TRUE(QDir(QFile::decodeName(tmp)).isEmpty());
-    rienDAutreNaEteTouche();
+    nothingElseWasTouched();
 }
 
 TEST_F(AutoSuppressionTest, AFolderHoldingOtherFilesStaysAndTheExtraFilesGo) {
-    ASSERT_TRUE(platform::replaceFile(dossier + "settings of the user", "keep"));
-    const QByteArray extra = racine + "/extra 'file'";
+    ASSERT_TRUE(platform::replaceFile(folder + "settings of the user", "keep"));
+    const QByteArray extra = root + "/extra 'file'";
     ASSERT_TRUE(platform::replaceFile(extra, "x"));
-    lancerCopie();
-    lancerScript({extra});
-    copie.kill();
-    ASSERT_TRUE(copie.waitForFinished(deadlineMs));
-    EXPECT_TRUE(testsupport::waitUntil([&] { return !existe(script); }, deadlineMs));
-    EXPECT_FALSE(existe(programme));
-    EXPECT_FALSE(existe(extra));
-    EXPECT_TRUE(existe(dossier + "settings of the user"));
-    rienDAutreNaEteTouche();
+    startCopy();
+    startScript({extra});
+    copyPath.kill();
+    ASSERT_TRUE(copyPath.waitForFinished(deadlineMs));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !exists(script); }, deadlineMs));
+    EXPECT_FALSE(exists(program));
+    EXPECT_FALSE(exists(extra));
+    EXPECT_TRUE(exists(folder + "settings of the user"));
+    nothingElseWasTouched();
 }
 
 TEST_F(AutoSuppressionTest, TheScriptGivesUpWhenTheProgramNeverEnds) {
-    lancerCopie();
-    lancerScript({}, 1);
-    EXPECT_TRUE(testsupport::waitUntil([&] { return !existe(script); }, deadlineMs));
-    EXPECT_EQ(copie.state(), QProcess::Running);
-    EXPECT_TRUE(existe(programme));
-    rienDAutreNaEteTouche();
+    startCopy();
+    startScript({}, 1);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !exists(script); }, deadlineMs));
+    EXPECT_EQ(copyPath.state(), QProcess::Running);
+    EXPECT_TRUE(exists(program));
+    nothingElseWasTouched();
 }
 
 TEST(FichierTemporaireTest, ANewFileInTheTemporaryFolderWithThePrefixAndExtension) {
     QTemporaryDir dir;
     EnvGuard env;
     env.set("TMPDIR", QFile::encodeName(dir.path()));
-    const QByteArray chemin = FichierTemporaire(".sh", "text");
-    EXPECT_TRUE(chemin.startsWith(QFile::encodeName(dir.path()) + "/uis")) << chemin.constData();
-    EXPECT_TRUE(chemin.endsWith(".sh"));
+    const QByteArray path = FichierTemporaire(".sh", "text");
+    EXPECT_TRUE(path.startsWith(QFile::encodeName(dir.path()) + "/uis")) << path.constData();
+    EXPECT_TRUE(path.endsWith(".sh"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1); // no placeholder left beside it
     env.set("TMPDIR", QFile::encodeName(dir.filePath("missing")));
     EXPECT_TRUE(FichierTemporaire(".sh").isEmpty());

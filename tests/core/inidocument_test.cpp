@@ -74,7 +74,7 @@ TEST(IniDocument, RandomTextsParseEditAndReparseConsistently) {
 
         const QByteArray section = randomName(rng), key = randomName(rng), other = randomName(rng);
         const QByteArray value = "v" + randomIni(rng) + "v"; // no blanks or quotes at the ends
-        const bool sameSection = texte::equalNoCase(section, other);
+        const bool sameSection = textrules::equalNoCase(section, other);
         const auto otherBefore = d.values(other);
 
         d.setValue(section, key, value);

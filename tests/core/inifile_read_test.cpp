@@ -18,36 +18,36 @@ namespace {
 
 const QByteArray kSample = ONDALINE_TEST_DATA "/windows.ini";
 const QByteArray kGeneral("G\xE9n\xE9ral");
-const QByteArray kEvenement("Ev\xE9nement");
+const QByteArray kEvent("Ev\xE9nement");
 
 } // namespace
 
-TEST(FichierIniLecture, TextsLoseBlanksAndOnePairOfQuotes) {
-    const FichierIni ini(kSample);
+TEST(IniFileRead, TextsLoseBlanksAndOnePairOfQuotes) {
+    const IniFile ini(kSample);
     struct Row {
         QByteArray section, key, expected;
     };
     const Row rows[] = {
         {"Titrage", "Source", "/home/radio/Ondaline/Ondaline.txt"},
-        {"COM", "Port", "COM3"},                   // the first of duplicate keys wins
-        {"com", "port", "COM3"},                   // names match without regard to case
-        {"COM", "Vitesse", ""},                    // "" gives an empty text, not the default
-        {"COM", "Bits", "\""},                     // a lone quote is kept
-        {"COM", "Parit\xE9", "'x\""},              // quotes that do not pair are kept
-        {"Commandes", "Ligne 1", "PS_TEXT=A"},     // blanks around the value go
-        {"Commandes", "Ligne 2", "  RT=B  "},      // blanks inside quotes stay
-        {"Flux", "Nom", "Radio \xFE Libre"},       // a plain text keeps its þ
-        {kGeneral, "Largeur", "640"},              // Windows-1252 section name
-        {"G\xE9N\xE9RAL", "LARGEUR", "640"},       // ASCII letters fold, accented ones must match exactly
-        {kEvenement, "Ligne ouverture 1", "OUV1"}, // after a lone CR
-        {kEvenement,
+        {"COM", "Port", "COM3"},               // the first of duplicate keys wins
+        {"com", "port", "COM3"},               // names match without regard to case
+        {"COM", "Vitesse", ""},                // "" gives an empty text, not the default
+        {"COM", "Bits", "\""},                 // a lone quote is kept
+        {"COM", "Parit\xE9", "'x\""},          // quotes that do not pair are kept
+        {"Commandes", "Ligne 1", "PS_TEXT=A"}, // blanks around the value go
+        {"Commandes", "Ligne 2", "  RT=B  "},  // blanks inside quotes stay
+        {"Flux", "Nom", "Radio \xFE Libre"},   // a plain text keeps its þ
+        {kGeneral, "Largeur", "640"},          // Windows-1252 section name
+        {"G\xE9N\xE9RAL", "LARGEUR", "640"},   // ASCII letters fold, accented ones must match exactly
+        {kEvent, "Ligne ouverture 1", "OUV1"}, // after a lone CR
+        {kEvent,
          "Texte d\xE9"
          "clencheur",
          "PUB"},
-        {kEvenement, "Titrer", "0"}, // last line without a line break
+        {kEvent, "Titrer", "0"}, // last line without a line break
     };
     for (const Row& r : rows)
-        EXPECT_EQ(ini.LireTexte(r.section, r.key, "<default>"), r.expected)
+        EXPECT_EQ(ini.ReadString(r.section, r.key, "<default>"), r.expected)
             << r.section.constData() << "/" << r.key.constData();
 
     const Row missing[] = {
@@ -60,19 +60,19 @@ TEST(FichierIniLecture, TextsLoseBlanksAndOnePairOfQuotes) {
         {"COM", ";Etat", {}}, // comment lines are not keys
     };
     for (const Row& r : missing)
-        EXPECT_EQ(ini.LireTexte(r.section, r.key, "<default>"), QByteArray("<default>")) << r.key.constData();
+        EXPECT_EQ(ini.ReadString(r.section, r.key, "<default>"), QByteArray("<default>")) << r.key.constData();
 }
 
-TEST(FichierIniLecture, ProtectedTextsLoseEveryThorn) {
-    const FichierIni ini(kSample);
-    EXPECT_EQ(ini.LireTexteProtege("COM", "Commande", "PS_TEXT"), QByteArray(" PS_TEXT "));
-    EXPECT_EQ(ini.LireTexteProtege("Titrage", "Prefixe"), QByteArray("  Radio "));
-    EXPECT_EQ(ini.LireTexteProtege("Flux", "Nom"), QByteArray("Radio  Libre"));
-    EXPECT_EQ(ini.LireTexteProtege("COM", "Absent", "\xFEPS\xFE"), QByteArray("PS"));
+TEST(IniFileRead, ProtectedTextsLoseEveryThorn) {
+    const IniFile ini(kSample);
+    EXPECT_EQ(ini.ReadProtectedString("COM", "Commande", "PS_TEXT"), QByteArray(" PS_TEXT "));
+    EXPECT_EQ(ini.ReadProtectedString("Titrage", "Prefixe"), QByteArray("  Radio "));
+    EXPECT_EQ(ini.ReadProtectedString("Flux", "Nom"), QByteArray("Radio  Libre"));
+    EXPECT_EQ(ini.ReadProtectedString("COM", "Absent", "\xFEPS\xFE"), QByteArray("PS"));
 }
 
-TEST(FichierIniLecture, IntegersAndBooleans) {
-    const FichierIni ini(kSample);
+TEST(IniFileRead, IntegersAndBooleans) {
+    const IniFile ini(kSample);
     struct Row {
         QByteArray section, key;
         qint32 expected;
@@ -89,49 +89,49 @@ TEST(FichierIniLecture, IntegersAndBooleans) {
         {"COM", "Absent", -7},
     };
     for (const Row& r : rows)
-        EXPECT_EQ(ini.LireEntier(r.section, r.key, -7), r.expected) << r.key.constData();
+        EXPECT_EQ(ini.ReadInteger(r.section, r.key, -7), r.expected) << r.key.constData();
 
-    EXPECT_TRUE(ini.LireBooleen("Titrage", "Majuscules", false)); // 2 is true
-    EXPECT_FALSE(ini.LireBooleen("Titrage", "Accents", true));
-    EXPECT_TRUE(ini.LireBooleen("Titrage", "Nettoyer", true)); // "non" gives the default
-    EXPECT_FALSE(ini.LireBooleen("Titrage", "Nettoyer", false));
-    EXPECT_TRUE(ini.LireBooleen("COM", "Etat", false));
-    EXPECT_FALSE(ini.LireBooleen(kEvenement, "Titrer", true));
+    EXPECT_TRUE(ini.ReadBool("Titrage", "Majuscules", false)); // 2 is true
+    EXPECT_FALSE(ini.ReadBool("Titrage", "Accents", true));
+    EXPECT_TRUE(ini.ReadBool("Titrage", "Nettoyer", true)); // "non" gives the default
+    EXPECT_FALSE(ini.ReadBool("Titrage", "Nettoyer", false));
+    EXPECT_TRUE(ini.ReadBool("COM", "Etat", false));
+    EXPECT_FALSE(ini.ReadBool(kEvent, "Titrer", true));
 }
 
-TEST(FichierIniLecture, ListsStopAtTheFirstGap) {
-    const FichierIni ini(kSample);
-    EXPECT_EQ(ini.LireListe("Commandes", "Ligne"), (QList<QByteArray>{"PS_TEXT=A", "  RT=B  "}));
-    EXPECT_EQ(ini.LireListe(kEvenement, "Ligne ouverture"), QList<QByteArray>{"OUV1"});
-    EXPECT_EQ(ini.LireListe(kEvenement, "Ligne fermeture"), QList<QByteArray>{"FERM1"});
-    EXPECT_TRUE(ini.LireListe("Absente", "Ligne").isEmpty());
+TEST(IniFileRead, ListsStopAtTheFirstGap) {
+    const IniFile ini(kSample);
+    EXPECT_EQ(ini.ReadList("Commandes", "Ligne"), (QList<QByteArray>{"PS_TEXT=A", "  RT=B  "}));
+    EXPECT_EQ(ini.ReadList(kEvent, "Ligne ouverture"), QList<QByteArray>{"OUV1"});
+    EXPECT_EQ(ini.ReadList(kEvent, "Ligne fermeture"), QList<QByteArray>{"FERM1"});
+    EXPECT_TRUE(ini.ReadList("Absente", "Ligne").isEmpty());
 }
 
-TEST(FichierIniLecture, SectionsAndKeyNames) {
-    const FichierIni ini(kSample);
-    EXPECT_TRUE(ini.SectionExiste("titrage")); // "[ Titrage ]": blanks around the name do not count
-    EXPECT_TRUE(ini.SectionExiste(kEvenement));
-    EXPECT_FALSE(ini.SectionExiste("section sans fin"));
-    EXPECT_FALSE(ini.SectionExiste("Absente"));
-    EXPECT_EQ(ini.NomsCles("Commandes"), (QList<QByteArray>{"Ligne 1", "ligne 2", "Ligne 4"}));
-    EXPECT_EQ(ini.NomsCles("COM"),
+TEST(IniFileRead, SectionsAndKeyNames) {
+    const IniFile ini(kSample);
+    EXPECT_TRUE(ini.SectionExists("titrage")); // "[ Titrage ]": blanks around the name do not count
+    EXPECT_TRUE(ini.SectionExists(kEvent));
+    EXPECT_FALSE(ini.SectionExists("section sans fin"));
+    EXPECT_FALSE(ini.SectionExists("Absente"));
+    EXPECT_EQ(ini.KeyNames("Commandes"), (QList<QByteArray>{"Ligne 1", "ligne 2", "Ligne 4"}));
+    EXPECT_EQ(ini.KeyNames("COM"),
               (QList<QByteArray>{"Commande", "Port", "Vitesse", "Bits", "Parit\xE9", "Etat", "D\xE9lai", "Retard"}));
-    EXPECT_TRUE(ini.NomsCles("Absente").isEmpty());
+    EXPECT_TRUE(ini.KeyNames("Absente").isEmpty());
 }
 
-TEST(FichierIniLecture, MissingOrUnreadableFileGivesDefaults) {
+TEST(IniFileRead, MissingOrUnreadableFileGivesDefaults) {
     const QByteArray paths[] = {"/nonexistent/folder/x.ini", ONDALINE_TEST_DATA, ""};
     for (const QByteArray& path : paths) {
-        const FichierIni ini(path);
-        EXPECT_EQ(ini.LireTexte("COM", "Port", "COM1"), QByteArray("COM1"));
-        EXPECT_EQ(ini.LireEntier("COM", "D\xE9lai", 100), 100);
-        EXPECT_TRUE(ini.LireBooleen("Titrage", "Majuscules", true));
-        EXPECT_TRUE(ini.LireListe("Commandes", "Ligne").isEmpty());
-        EXPECT_FALSE(ini.SectionExiste("COM"));
+        const IniFile ini(path);
+        EXPECT_EQ(ini.ReadString("COM", "Port", "COM1"), QByteArray("COM1"));
+        EXPECT_EQ(ini.ReadInteger("COM", "D\xE9lai", 100), 100);
+        EXPECT_TRUE(ini.ReadBool("Titrage", "Majuscules", true));
+        EXPECT_TRUE(ini.ReadList("Commandes", "Ligne").isEmpty());
+        EXPECT_FALSE(ini.SectionExists("COM"));
     }
 }
 
-TEST(ConvertirEntier, DecimalAndHexadecimalForms) {
+TEST(ParseInteger, DecimalAndHexadecimalForms) {
     struct Row {
         QByteArray text;
         qint32 expected;
@@ -171,7 +171,7 @@ TEST(ConvertirEntier, DecimalAndHexadecimalForms) {
         {"\xB2", -9},
     };
     for (const Row& r : rows)
-        EXPECT_EQ(ConvertirEntier(r.text, -9), r.expected) << r.text.constData();
+        EXPECT_EQ(ParseInteger(r.text, -9), r.expected) << r.text.constData();
 }
 
 namespace {
@@ -194,7 +194,7 @@ std::optional<qint32> integerByPattern(QByteArray s) {
 
 } // namespace
 
-TEST(ConvertirEntier, AgreesWithThePatternOnRandomTexts) {
+TEST(ParseInteger, AgreesWithThePatternOnRandomTexts) {
     static const char kAlphabet[] = "0123456789aAfFgxX$+- ";
     std::mt19937 rng(99);
     std::uniform_int_distribution<int> length(0, 12), pick(0, sizeof(kAlphabet) - 2);
@@ -203,14 +203,14 @@ TEST(ConvertirEntier, AgreesWithThePatternOnRandomTexts) {
         for (int n = length(rng); n > 0; --n)
             s.append(kAlphabet[pick(rng)]);
         const std::optional<qint32> expected = integerByPattern(s);
-        ASSERT_EQ(ConvertirEntier(s, 12345), expected.value_or(12345)) << s.constData();
+        ASSERT_EQ(ParseInteger(s, 12345), expected.value_or(12345)) << s.constData();
         if (!expected) {
-            ASSERT_EQ(ConvertirEntier(s, -1), -1) << s.constData();
+            ASSERT_EQ(ParseInteger(s, -1), -1) << s.constData();
         }
     }
 }
 
-TEST(FichierIniLecture, RandomFilesNeverBreakTheReaders) {
+TEST(IniFileRead, RandomFilesNeverBreakTheReaders) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QByteArray path = QFile::encodeName(dir.filePath("hasard.ini"));
@@ -218,7 +218,7 @@ TEST(FichierIniLecture, RandomFilesNeverBreakTheReaders) {
                                     "Ligne 1234$0x-";
     std::mt19937 rng(5);
     std::uniform_int_distribution<int> length(0, 300), pick(0, sizeof(kAlphabet) - 2), anyByte(0, 255), mode(0, 7);
-    const FichierIni ini(path);
+    const IniFile ini(path);
     for (int i = 0; i < 500; ++i) {
         QByteArray bytes = "[s]\r\n";
         for (int n = length(rng); n > 0; --n)
@@ -228,14 +228,14 @@ TEST(FichierIniLecture, RandomFilesNeverBreakTheReaders) {
         file.write(bytes);
         file.close();
 
-        const QList<QByteArray> lines = ini.LireListe("s", "Ligne");
+        const QList<QByteArray> lines = ini.ReadList("s", "Ligne");
         for (const QByteArray& line : lines)
             ASSERT_FALSE(line.isEmpty());
-        ASSERT_EQ(lines.size() > 0, !ini.LireTexte("s", "Ligne 1").isEmpty());
-        ASSERT_FALSE(ini.LireTexteProtege("s", "Ligne 1").contains('\xFE'));
-        const qint32 n = ini.LireEntier("s", "Ligne 1", 7);
-        ASSERT_EQ(n, ConvertirEntier(ini.LireTexte("s", "Ligne 1"), 7));
-        ASSERT_EQ(ini.LireBooleen("s", "Ligne 1", true), n != 0);
-        ASSERT_LE(ini.NomsCles("s").size(), bytes.count('='));
+        ASSERT_EQ(lines.size() > 0, !ini.ReadString("s", "Ligne 1").isEmpty());
+        ASSERT_FALSE(ini.ReadProtectedString("s", "Ligne 1").contains('\xFE'));
+        const qint32 n = ini.ReadInteger("s", "Ligne 1", 7);
+        ASSERT_EQ(n, ParseInteger(ini.ReadString("s", "Ligne 1"), 7));
+        ASSERT_EQ(ini.ReadBool("s", "Ligne 1", true), n != 0);
+        ASSERT_LE(ini.KeyNames("s").size(), bytes.count('='));
     }
 }

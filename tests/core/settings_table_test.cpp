@@ -20,7 +20,7 @@ bool defaultFromCaller(const SettingKey& row) {
 }
 
 // The typed reader of a row, chosen by its type; the value in text form (a list's lines joined by LF).
-QByteArray readAsText(const FichierIni& ini, const SettingKey& row) {
+QByteArray readAsText(const IniFile& ini, const SettingKey& row) {
     switch (row.type) {
     case SettingType::Integer: {
         const settings::IntegerSetting s{row.section, row.key, row.defaultValue};
@@ -40,7 +40,7 @@ QByteArray readAsText(const FichierIni& ini, const SettingKey& row) {
 }
 
 // The typed writer of a row, with the value in the form readAsText gives.
-void writeFromText(FichierIni& ini, const SettingKey& row, const QByteArray& value) {
+void writeFromText(IniFile& ini, const SettingKey& row, const QByteArray& value) {
     switch (row.type) {
     case SettingType::Integer:
         return settings::write(ini, settings::IntegerSetting{row.section, row.key}, value.toInt());
@@ -59,9 +59,9 @@ void writeFromText(FichierIni& ini, const SettingKey& row, const QByteArray& val
 QByteArray sampleFor(const SettingKey& row) {
     switch (row.type) {
     case SettingType::Integer:
-        return QByteArray::number(ConvertirEntier(row.defaultValue, 0) + 37);
+        return QByteArray::number(ParseInteger(row.defaultValue, 0) + 37);
     case SettingType::Boolean:
-        return ConvertirEntier(row.defaultValue, 0) ? "0" : "1";
+        return ParseInteger(row.defaultValue, 0) ? "0" : "1";
     case SettingType::Text:
         return QByteArray(row.key) + " \xE9t\xE9";
     case SettingType::FramedText: // the blanks around survive only between the two "þ"
@@ -85,7 +85,7 @@ TEST_F(SettingsTable, NoTwoRowsNameTheSameKey) {
     QSet<QByteArray> seen;
     for (const SettingKey& row : settings::Table) {
         // Names match without regard to case in the file, so the check does too.
-        const QByteArray name = texte::toUpperAscii(QByteArray(row.section) + '\n' + row.key);
+        const QByteArray name = textrules::toUpperAscii(QByteArray(row.section) + '\n' + row.key);
         EXPECT_FALSE(seen.contains(name)) << row.section << " / " << row.key;
         seen.insert(name);
     }
@@ -107,17 +107,17 @@ TEST_F(SettingsTable, NoKeyBeginsWithTheNameOfAListOfItsSection) {
 }
 
 TEST_F(SettingsTable, EveryKeyComesBackAsWrittenThroughTheFile) {
-    FichierIni ini(path());
+    IniFile ini(path());
     for (const SettingKey& row : settings::Table)
         writeFromText(ini, row, sampleFor(row));
-    const FichierIni reread(path());
+    const IniFile reread(path());
     for (const SettingKey& row : settings::Table)
         EXPECT_EQ(readAsText(reread, row), sampleFor(row)) << row.section << " / " << row.key;
 }
 
 TEST_F(SettingsTable, AMissingKeyGivesItsDefault) {
     writeContents("[Autre]\r\nCle=1\r\n");
-    const FichierIni ini(path());
+    const IniFile ini(path());
     for (const SettingKey& row : settings::Table) {
         EXPECT_EQ(readAsText(ini, row), defaultFor(row)) << row.section << " / " << row.key;
     }
@@ -125,7 +125,7 @@ TEST_F(SettingsTable, AMissingKeyGivesItsDefault) {
 
 // The values the program relies on when the file is new: a wrong default changes the first start.
 TEST_F(SettingsTable, DefaultsOfANewFile) {
-    const FichierIni ini(path());
+    const IniFile ini(path());
     EXPECT_EQ(settings::read(ini, settings::CommandTemplate), "PS_TEXT");
     EXPECT_EQ(settings::read(ini, settings::PortName), "COM1");
     EXPECT_EQ(settings::read(ini, settings::ResponseTimeout), 100);
@@ -139,7 +139,7 @@ TEST_F(SettingsTable, DefaultsOfANewFile) {
 }
 
 TEST_F(SettingsTable, FramedTextsKeepTheirBlanksAndPlainTextsLoseThem) {
-    FichierIni ini(path());
+    IniFile ini(path());
     settings::write(ini, settings::CommandTemplate, "  PS_TEXT ");
     settings::write(ini, settings::TitlePrefix, " ");
     settings::write(ini, settings::StreamName, "  Radio  ");
@@ -151,7 +151,7 @@ TEST_F(SettingsTable, FramedTextsKeepTheirBlanksAndPlainTextsLoseThem) {
 }
 
 TEST_F(SettingsTable, AListIsReplacedWholeWithoutItsBlankLines) {
-    FichierIni ini(path());
+    IniFile ini(path());
     settings::write(ini, settings::OpeningCommands, {"A", "B", "C", "D", "E"});
     settings::write(ini, settings::ClosingCommands, {"Z"});
     settings::write(ini, settings::OpeningCommands, {"A", "  ", "B"});
@@ -160,7 +160,7 @@ TEST_F(SettingsTable, AListIsReplacedWholeWithoutItsBlankLines) {
 }
 
 TEST_F(SettingsTable, IntegersOfOneSectionAreWrittenInTheGivenOrder) {
-    FichierIni ini(path());
+    IniFile ini(path());
     settings::write(ini, {{settings::WindowWidth, 640}, {settings::WindowTop, -3}, {settings::WindowLeft, 16}});
     EXPECT_EQ(contents(), "[G\xE9n\xE9ral]\r\nLargeur=640\r\nHaut=-3\r\nGauche=16\r\n");
 }
@@ -168,7 +168,7 @@ TEST_F(SettingsTable, IntegersOfOneSectionAreWrittenInTheGivenOrder) {
 // The table against a file written the Windows way: a misspelt key or section in the table reads a default
 // instead of the stored value.
 TEST_F(SettingsTable, ReadsTheKeysOfAFileWrittenOnWindows) {
-    const FichierIni ini(ONDALINE_TEST_DATA "/windows.ini");
+    const IniFile ini(ONDALINE_TEST_DATA "/windows.ini");
     struct Row {
         SettingKey setting;
         QByteArray expected;

@@ -15,7 +15,7 @@ namespace {
 
 using testsupport::operator<<;
 using testsupport::utf16;
-using texte::Encoding;
+using textrules::Encoding;
 
 QByteArray bytes(const char* text, qsizetype size) {
     return QByteArray(text, size);
@@ -31,8 +31,8 @@ struct DecodeRow {
 class TextEncodingTest : public ::testing::TestWithParam<DecodeRow> {};
 
 TEST_P(TextEncodingTest, DecodesToWindows1252) {
-    EXPECT_EQ(texte::detectEncoding(GetParam().input), GetParam().encoding);
-    EXPECT_EQ(texte::decodeToWindows1252(GetParam().input), GetParam().windows1252);
+    EXPECT_EQ(textrules::detectEncoding(GetParam().input), GetParam().encoding);
+    EXPECT_EQ(textrules::decodeToWindows1252(GetParam().input), GetParam().windows1252);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -111,10 +111,10 @@ TEST(TextEncoding, EveryWindows1252CharacterSurvivesUtf8AndUtf16) {
     for (int b = 1; b < 256; ++b)
         all.append(static_cast<char>(b));
     const QString text = cp1252::toUnicode(all);
-    EXPECT_EQ(texte::decodeToWindows1252(text.toUtf8()), all);
-    EXPECT_EQ(texte::decodeToWindows1252("\xEF\xBB\xBF" + text.toUtf8()), all);
-    EXPECT_EQ(texte::decodeToWindows1252(utf16(text.toStdU16String(), false)), all);
-    EXPECT_EQ(texte::decodeToWindows1252(utf16(text.toStdU16String(), true)), all);
+    EXPECT_EQ(textrules::decodeToWindows1252(text.toUtf8()), all);
+    EXPECT_EQ(textrules::decodeToWindows1252("\xEF\xBB\xBF" + text.toUtf8()), all);
+    EXPECT_EQ(textrules::decodeToWindows1252(utf16(text.toStdU16String(), false)), all);
+    EXPECT_EQ(textrules::decodeToWindows1252(utf16(text.toStdU16String(), true)), all);
 }
 
 TEST(Cp1252, ToByteKnowsExactlyTheTableCharacters) {

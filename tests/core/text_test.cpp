@@ -3,28 +3,28 @@
 
 #include <gtest/gtest.h>
 
-TEST(Texte, TrimRemovesCodesZeroToThirtyTwoAtBothEnds) {
+TEST(TextTest, TrimRemovesCodesZeroToThirtyTwoAtBothEnds) {
     const QByteArray raw("\x00\x01\t \x1f"
                          "A b\x20\x7f"
                          "c \r\n\x00",
                          15);
-    EXPECT_EQ(texte::trimmed(raw), QByteArray("A b \x7f"
-                                              "c"));
-    EXPECT_EQ(texte::trimmed(QByteArray(" \t\r\n")), QByteArray());
-    EXPECT_EQ(texte::trimmed(QByteArray("\xA0x\xA0")), QByteArray("\xA0x\xA0")); // non-breaking space is kept
+    EXPECT_EQ(textrules::trimmed(raw), QByteArray("A b \x7f"
+                                                  "c"));
+    EXPECT_EQ(textrules::trimmed(QByteArray(" \t\r\n")), QByteArray());
+    EXPECT_EQ(textrules::trimmed(QByteArray("\xA0x\xA0")), QByteArray("\xA0x\xA0")); // non-breaking space is kept
 }
 
-TEST(Texte, CaseFoldingTouchesOnlyAsciiLetters) {
-    EXPECT_EQ(texte::toUpperAscii("azAZ09\xE9\xE0{}"), QByteArray("AZAZ09\xE9\xE0{}"));
-    EXPECT_TRUE(texte::equalNoCase("Ligne 1", "LIGNE 1"));
-    EXPECT_FALSE(texte::equalNoCase("G\xE9n\xE9ral", "G\xC9N\xC9RAL")); // accented letters differ
-    EXPECT_TRUE(texte::equalNoCase("G\xE9n\xE9ral", "G\xE9N\xE9RAL"));
-    EXPECT_LT(texte::compareNoCase("COM10", "com2"), 0);
-    EXPECT_GT(texte::compareNoCase("abc", "AB"), 0);
+TEST(TextTest, CaseFoldingTouchesOnlyAsciiLetters) {
+    EXPECT_EQ(textrules::toUpperAscii("azAZ09\xE9\xE0{}"), QByteArray("AZAZ09\xE9\xE0{}"));
+    EXPECT_TRUE(textrules::equalNoCase("Ligne 1", "LIGNE 1"));
+    EXPECT_FALSE(textrules::equalNoCase("G\xE9n\xE9ral", "G\xC9N\xC9RAL")); // accented letters differ
+    EXPECT_TRUE(textrules::equalNoCase("G\xE9n\xE9ral", "G\xE9N\xE9RAL"));
+    EXPECT_LT(textrules::compareNoCase("COM10", "com2"), 0);
+    EXPECT_GT(textrules::compareNoCase("abc", "AB"), 0);
 }
 
-TEST(Texte, AmpersandsAreDoubledOnce) {
-    EXPECT_EQ(texte::doubleAmpersands("A&B&&C"), QByteArray("A&&B&&&&C"));
+TEST(TextTest, AmpersandsAreDoubledOnce) {
+    EXPECT_EQ(textrules::doubleAmpersands("A&B&&C"), QByteArray("A&&B&&&&C"));
 }
 
 TEST(Cp1252, EveryByteSurvivesARoundTrip) {

@@ -239,8 +239,8 @@ TEST(DossierTemporaire, ComesFromTmpdirAndEndsWithASeparator) {
     }
 }
 
-TEST(CheminExecutable, IsTheRunningProgram) {
-    const QByteArray path = CheminExecutable();
+TEST(ExecutablePath, IsTheRunningProgram) {
+    const QByteArray path = ExecutablePath();
     ASSERT_TRUE(path.startsWith('/')) << path.constData();
     EXPECT_EQ(QFileInfo(QFile::decodeName(path)).fileName(), QStringLiteral("test_core"));
     EXPECT_EQ(CheminLong(path), path);

@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-TEST(FormaterVersion, GivesOneToFourParts) {
+TEST(FormatVersion, GivesOneToFourParts) {
     const VersionRecord v{1, 2, 3, 4};
     struct Row {
         int parts;
@@ -17,27 +17,27 @@ TEST(FormaterVersion, GivesOneToFourParts) {
     const Row rows[] = {{1, "1"},       {2, "1.2"},     {3, "1.2.3"},   {4, "1.2.3.4"},
                         {0, "1.2.3.4"}, {5, "1.2.3.4"}, {-1, "1.2.3.4"}};
     for (const Row& r : rows)
-        EXPECT_EQ(FormaterVersion(v, r.parts), r.expected) << r.parts;
-    EXPECT_EQ(FormaterVersion({65535, 0, 10, 65535}, 4), QByteArray("65535.0.10.65535"));
+        EXPECT_EQ(FormatVersion(v, r.parts), r.expected) << r.parts;
+    EXPECT_EQ(FormatVersion({65535, 0, 10, 65535}, 4), QByteArray("65535.0.10.65535"));
 }
 
 TEST(InfoVersionFichier, OwnExecutableCarriesTheBuildVersion) {
     const VersionRecord expected{ONDALINE_VERSION_MAJOR, ONDALINE_VERSION_MINOR, ONDALINE_VERSION_PATCH,
                                  ONDALINE_VERSION_TWEAK};
-    const VersionRecord v = InfoVersionFichier(CheminExecutable());
+    const VersionRecord v = InfoVersionFichier(ExecutablePath());
     EXPECT_EQ(v.major, expected.major);
     EXPECT_EQ(v.minor, expected.minor);
     EXPECT_EQ(v.release, expected.release);
     EXPECT_EQ(v.build, expected.build);
-    EXPECT_EQ(VersionFichier(CheminExecutable(), 4), FormaterVersion(expected, 4));
-    EXPECT_EQ(VersionFichier(CheminExecutable(), 2), FormaterVersion(expected, 2));
+    EXPECT_EQ(VersionFichier(ExecutablePath(), 4), FormatVersion(expected, 4));
+    EXPECT_EQ(VersionFichier(ExecutablePath(), 2), FormatVersion(expected, 2));
 }
 
 TEST(InfoVersionFichier, RecognisesOwnExecutableThroughALink) {
     QTemporaryDir tmp;
     ASSERT_TRUE(tmp.isValid());
     const QString link = tmp.filePath("lien");
-    ASSERT_TRUE(QFile::link(QFile::decodeName(CheminExecutable()), link));
+    ASSERT_TRUE(QFile::link(QFile::decodeName(ExecutablePath()), link));
     EXPECT_NO_THROW(InfoVersionFichier(QFile::encodeName(link)));
 }
 

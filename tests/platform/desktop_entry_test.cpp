@@ -17,14 +17,14 @@ using namespace platform;
 
 namespace {
 
-QByteArray lire(const QByteArray& chemin) {
-    QFile f(QFile::decodeName(chemin));
+QByteArray readPending(const QByteArray& path) {
+    QFile f(QFile::decodeName(path));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-bool ecrire(const QByteArray& chemin, const QByteArray& octets) {
-    QFile f(QFile::decodeName(chemin));
-    return f.open(QIODevice::WriteOnly) && f.write(octets) == octets.size();
+bool write(const QByteArray& path, const QByteArray& bytes) {
+    QFile f(QFile::decodeName(path));
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 TEST(DesktopEntryTest, ValuesAreEscapedByTheStringRulesThenTheExecQuotingRules) {
@@ -63,37 +63,37 @@ TEST(DesktopEntryTest, KeyFileAndLauncherTexts) {
 TEST(DesktopEntryTest, GioStartsTheQuotedProgramWhateverItsFolderIsCalled) {
     if (QStandardPaths::findExecutable("gio").isEmpty()) GTEST_SKIP() << "gio (libglib2.0-bin) is not installed";
     QTemporaryDir dir;
-    const QByteArray racine = QFile::encodeName(dir.path());
-    const QByteArray dossier = racine + '/' + QByteArray(testsupport::nomPiege).replace("%f", "f");
-    ASSERT_EQ(::mkdir(dossier.constData(), 0755), 0);
-    const QByteArray programme = dossier + "/prog";
-    const QByteArray rapport = racine + "/rapport";
-    ASSERT_TRUE(ecrire(programme, "#!/bin/sh\nprintf '%s|%s' \"$0\" \"$#\" > '" + rapport + "'\n"));
-    ASSERT_EQ(::chmod(programme.constData(), 0755), 0);
-    const QByteArray lanceur = racine + "/l.desktop";
-    ASSERT_TRUE(ecrire(lanceur, desktopLauncherText("L", "c", desktopExec({programme}), {})));
+    const QByteArray root = QFile::encodeName(dir.path());
+    const QByteArray folder = root + '/' + QByteArray(testsupport::trapName).replace("%f", "f");
+    ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+    const QByteArray program = folder + "/prog";
+    const QByteArray report = root + "/rapport";
+    ASSERT_TRUE(write(program, "#!/bin/sh\nprintf '%s|%s' \"$0\" \"$#\" > '" + report + "'\n"));
+    ASSERT_EQ(::chmod(program.constData(), 0755), 0);
+    const QByteArray launcher = root + "/l.desktop";
+    ASSERT_TRUE(write(launcher, desktopLauncherText("L", "c", desktopExec({program}), {})));
 
     QProcess gio;
     gio.setWorkingDirectory(dir.path());
-    gio.start("gio", {"launch", QFile::decodeName(lanceur)});
+    gio.start("gio", {"launch", QFile::decodeName(launcher)});
     ASSERT_TRUE(gio.waitForFinished(30000));
     EXPECT_EQ(gio.exitCode(), 0) << gio.readAllStandardError().constData();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return !lire(rapport).isEmpty(); }, 30000));
-    EXPECT_EQ(lire(rapport), programme + "|0");
-    for (const char* marqueur : testsupport::marqueursPiege)
-        EXPECT_FALSE(QFile::exists(dir.filePath(marqueur))) << marqueur;
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !readPending(report).isEmpty(); }, 30000));
+    EXPECT_EQ(readPending(report), program + "|0");
+    for (const char* marker : testsupport::trapMarkers)
+        EXPECT_FALSE(QFile::exists(dir.filePath(marker))) << marker;
 }
 
 TEST(DesktopEntryTest, ALauncherMarkedTrustedBecomesExecutable) {
     QTemporaryDir dir;
-    const QByteArray lanceur = QFile::encodeName(dir.filePath("l.desktop"));
-    ASSERT_TRUE(ecrire(lanceur, "[Desktop Entry]\n"));
-    ASSERT_EQ(::chmod(lanceur.constData(), 0640), 0);
-    markLauncherTrusted(lanceur);
+    const QByteArray launcher = QFile::encodeName(dir.filePath("l.desktop"));
+    ASSERT_TRUE(write(launcher, "[Desktop Entry]\n"));
+    ASSERT_EQ(::chmod(launcher.constData(), 0640), 0);
+    markLauncherTrusted(launcher);
     struct stat info {};
-    ASSERT_EQ(::stat(lanceur.constData(), &info), 0);
+    ASSERT_EQ(::stat(launcher.constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0750u);
-    markLauncherTrusted(lanceur + ".missing"); // nothing to do, nothing raised
+    markLauncherTrusted(launcher + ".missing"); // nothing to do, nothing raised
 }
 
 } // namespace

@@ -53,7 +53,7 @@ TEST_F(FilesTest, RemovalsTouchOnlyWhatTheyName) {
     ASSERT_EQ(::symlink(at("nowhere").constData(), at("dangling").constData()), 0);
     EXPECT_TRUE(pathExists(at("dangling")));
 
-    const QByteArray folder = at(testsupport::nomPiege);
+    const QByteArray folder = at(testsupport::trapName);
     ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
     ASSERT_TRUE(replaceFile(folder + "/other", "x"));
     EXPECT_FALSE(removeEmptyFolder(folder));
@@ -64,7 +64,7 @@ TEST_F(FilesTest, RemovalsTouchOnlyWhatTheyName) {
 }
 
 TEST_F(FilesTest, FoldersAreMadeWithTheirParents) {
-    const QByteArray deep = at("a/" + testsupport::nomPiege + "/c/");
+    const QByteArray deep = at("a/" + testsupport::trapName + "/c/");
     EXPECT_TRUE(makeFolders(deep));
     EXPECT_TRUE(makeFolders(deep)); // already there
     struct stat info {};

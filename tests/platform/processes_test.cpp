@@ -20,8 +20,8 @@ using namespace platform;
 
 namespace {
 
-QByteArray lire(const QString& chemin) {
-    QFile f(chemin);
+QByteArray readPending(const QString& path) {
+    QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
@@ -29,7 +29,7 @@ TEST(ProcessesTest, ShellQuotedWordsReachTheShellUnchangedAndRunNothing) {
     QTemporaryDir dir;
     const QByteArray words[] = {
         "",      "plain",      "a b",       "'",         "''", "it's", "\\", "\n",
-        "$HOME", "$(touch x)", "`touch y`", "; touch x", "~",  "*",    "\"", testsupport::nomPiege};
+        "$HOME", "$(touch x)", "`touch y`", "; touch x", "~",  "*",    "\"", testsupport::trapName};
     for (const QByteArray& word : words) {
         QProcess sh;
         sh.setWorkingDirectory(dir.path());
@@ -37,8 +37,8 @@ TEST(ProcessesTest, ShellQuotedWordsReachTheShellUnchangedAndRunNothing) {
         ASSERT_TRUE(sh.waitForFinished(30000));
         EXPECT_EQ(sh.readAllStandardOutput(), word) << word.constData();
     }
-    for (const char* marqueur : testsupport::marqueursPiege)
-        EXPECT_FALSE(QFile::exists(dir.filePath(marqueur))) << marqueur;
+    for (const char* marker : testsupport::trapMarkers)
+        EXPECT_FALSE(QFile::exists(dir.filePath(marker))) << marker;
 
     // The fixture's own check: the same word double-quoted, as a careless script would, does run a command.
     QProcess naive;
@@ -50,49 +50,49 @@ TEST(ProcessesTest, ShellQuotedWordsReachTheShellUnchangedAndRunNothing) {
 
 TEST(ProcessesTest, ADetachedProgramRunsInItsOwnSessionAndFolderWithNothingInherited) {
     QTemporaryDir dir;
-    const QByteArray dossier = QFile::encodeName(dir.filePath("ici"));
-    ASSERT_TRUE(QDir().mkpath(QFile::decodeName(dossier)));
+    const QByteArray folder = QFile::encodeName(dir.filePath("ici"));
+    ASSERT_TRUE(QDir().mkpath(QFile::decodeName(folder)));
     // A descriptor without close-on-exec and a blocked, an ignored signal: none may reach the program.
-    const QString fichierFuite = dir.filePath("leak");
-    const int fuite = ::open(QFile::encodeName(fichierFuite).constData(), O_RDWR | O_CREAT, 0600);
-    ASSERT_GE(fuite, 3);
-    sigset_t bloques, avant;
-    sigemptyset(&bloques);
-    sigaddset(&bloques, SIGTERM);
-    ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &bloques, &avant), 0);
-    const auto ancien = std::signal(SIGHUP, SIG_IGN);
+    const QString leakFile = dir.filePath("leak");
+    const int leak = ::open(QFile::encodeName(leakFile).constData(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(leak, 3);
+    sigset_t blocked, before;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGTERM);
+    ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &blocked, &before), 0);
+    const auto old = std::signal(SIGHUP, SIG_IGN);
 
     // The program tells its identifier, then stays as it is while the test looks at it.
-    const QString rapport = dir.filePath("rapport");
-    const QByteArray r = shellQuote(QFile::encodeName(rapport));
+    const QString report = dir.filePath("rapport");
+    const QByteArray r = shellQuote(QFile::encodeName(report));
     const bool started =
-        startDetached({"/bin/sh", "-c", "echo $$ > " + r + ".tmp; mv " + r + ".tmp " + r + "; exec sleep 60"}, dossier);
-    std::signal(SIGHUP, ancien);
-    pthread_sigmask(SIG_SETMASK, &avant, nullptr);
-    ::close(fuite);
+        startDetached({"/bin/sh", "-c", "echo $$ > " + r + ".tmp; mv " + r + ".tmp " + r + "; exec sleep 60"}, folder);
+    std::signal(SIGHUP, old);
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    ::close(leak);
     ASSERT_TRUE(started);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return QFile::exists(rapport); }, 30000));
-    const pid_t pid = lire(rapport).trimmed().toInt();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return QFile::exists(report); }, 30000));
+    const pid_t pid = readPending(report).trimmed().toInt();
     ASSERT_GT(pid, 0);
     const QString proc = QString("/proc/%1/").arg(pid);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return lire(proc + "cmdline").startsWith("sleep"); }, 30000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return readPending(proc + "cmdline").startsWith("sleep"); }, 30000));
 
     EXPECT_EQ(::getsid(pid), pid); // leader of a session of its own
-    EXPECT_EQ(QFile::encodeName(QFile::symLinkTarget(proc + "cwd")), dossier);
+    EXPECT_EQ(QFile::encodeName(QFile::symLinkTarget(proc + "cwd")), folder);
     // Its standard descriptors on /dev/null, and nothing of this process (sleep may hold a file of its own
     // for a moment while it starts).
     for (const char* fd : {"0", "1", "2"})
         EXPECT_EQ(QFile::symLinkTarget(proc + "fd/" + fd), "/dev/null") << fd;
     for (const QString& fd : QDir(proc + "fd").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System))
-        EXPECT_NE(QFile::symLinkTarget(proc + "fd/" + fd), fichierFuite) << fd.toStdString();
+        EXPECT_NE(QFile::symLinkTarget(proc + "fd/" + fd), leakFile) << fd.toStdString();
     // Masks of /proc status: bit n - 1 stands for signal n.
-    const auto masque = [&](const QByteArray& nom) {
-        for (const QByteArray& ligne : lire(proc + "status").split('\n'))
-            if (ligne.startsWith(nom + ":")) return ligne.mid(nom.size() + 1).trimmed().toULongLong(nullptr, 16);
+    const auto mask = [&](const QByteArray& name) {
+        for (const QByteArray& line : readPending(proc + "status").split('\n'))
+            if (line.startsWith(name + ":")) return line.mid(name.size() + 1).trimmed().toULongLong(nullptr, 16);
         return ~0ULL;
     };
-    EXPECT_EQ(masque("SigBlk"), 0u);
-    EXPECT_EQ(masque("SigIgn") & (1ULL << (SIGHUP - 1)), 0u);
+    EXPECT_EQ(mask("SigBlk"), 0u);
+    EXPECT_EQ(mask("SigIgn") & (1ULL << (SIGHUP - 1)), 0u);
     ::kill(pid, SIGKILL);
 }
 
@@ -106,8 +106,8 @@ TEST(ProcessesTest, ADetachedStartFailsOnAMissingProgramOrFolder) {
 TEST(ProcessesTest, AProcessRunsUntilItEndsEvenBeforeItIsReaped) {
     EXPECT_TRUE(processRuns(currentProcessId()));
     char sleepPath[] = "/bin/sleep";
-    char duree[] = "30";
-    char* argv[] = {sleepPath, duree, nullptr};
+    char duration[] = "30";
+    char* argv[] = {sleepPath, duration, nullptr};
     pid_t pid = 0;
     ASSERT_EQ(posix_spawn(&pid, sleepPath, nullptr, nullptr, argv, environ), 0);
     EXPECT_TRUE(processRuns(pid));

@@ -87,8 +87,8 @@ protected:
         SimulatedPort::SetUp();
         combo.SetComPort(&port);
         combo.SetComProperty(cpBaudRate);
-        combo.Liste().AutoApply = true;
-        combo.Liste().OnChange = [this] { changes.append(BaudRateToText(port.BaudRate())); };
+        combo.List().AutoApply = true;
+        combo.List().OnChange = [this] { changes.append(BaudRateToText(port.BaudRate())); };
     }
     TComComboBox combo;
     QByteArrayList changes;
@@ -110,7 +110,7 @@ TEST_F(ComComboBoxTest, AUsersChoiceReachesTheOpenDeviceBeforeOnChange) {
     EXPECT_EQ(port.BaudRate(), br57600);
     EXPECT_EQ(sim.lineSettings().baudRate, 57600);
     EXPECT_EQ(changes, QByteArrayList{"57600"});
-    EXPECT_EQ(combo.Liste().Selected().BaudRate, br57600);
+    EXPECT_EQ(combo.List().Selected().BaudRate, br57600);
 }
 
 TEST_F(ComComboBoxTest, AChoiceTheDeviceRefusesRaisesAndSkipsOnChange) {
@@ -132,7 +132,7 @@ TEST(ComComboBox, ShowsTheTextFormsAsTheUserReadsThem) {
     EXPECT_EQ(combo.itemText(0), QString::fromUtf8("Matériel"));
     EXPECT_EQ(combo.itemText(3), QString::fromUtf8("Personnalisé"));
     EXPECT_FALSE(combo.isEditable());
-    combo.Liste().DeleteItem(0);
+    combo.List().DeleteItem(0);
     EXPECT_EQ(combo.count(), 3);
     EXPECT_EQ(combo.currentIndex(), -1);
 }

@@ -6,39 +6,38 @@
 
 namespace {
 
-using testsupport::PortPageTest;
+using testsupport::PageParametrageStateTest;
 using testsupport::waitUntil;
-using Changement = SilenceEncodeur::Changement;
+using Change = EncoderSilence::Change;
 
-TEST(SilenceEncodeurTest, ThreeUnansweredInARowMakeSilenceAndAnyAnswerEndsIt) {
+TEST(EncoderSilenceTest, ThreeUnansweredInARowMakeSilenceAndAnyAnswerEndsIt) {
     struct Row {
         const char* name;
         QList<bool> answered;
-        QList<Changement> changes;
+        QList<Change> changes;
     };
     const Row rows[] = {
-        {"three silent", {false, false, false}, {Changement::Aucun, Changement::Aucun, Changement::Silencieux}},
-        {"an answer in between", {false, false, true, false, false}, QList<Changement>(5, Changement::Aucun)},
-        {"title answered, query not", {true, false, true, false, true, false}, QList<Changement>(6, Changement::Aucun)},
+        {"three silent", {false, false, false}, {Change::NoChange, Change::NoChange, Change::Silent}},
+        {"an answer in between", {false, false, true, false, false}, QList<Change>(5, Change::NoChange)},
+        {"title answered, query not", {true, false, true, false, true, false}, QList<Change>(6, Change::NoChange)},
         {"silence told once, then lifted",
          {false, false, false, false, true, true},
-         {Changement::Aucun, Changement::Aucun, Changement::Silencieux, Changement::Aucun, Changement::Retabli,
-          Changement::Aucun}},
+         {Change::NoChange, Change::NoChange, Change::Silent, Change::NoChange, Change::Restored, Change::NoChange}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        SilenceEncodeur silence;
-        QList<Changement> changes;
+        EncoderSilence silence;
+        QList<Change> changes;
         for (const bool answered : row.answered)
-            changes.append(silence.Echange(answered));
+            changes.append(silence.Exchange(answered));
         EXPECT_EQ(changes, row.changes);
     }
 }
 
-class SilencePortPageTest : public PortPageTest {
+class SilencePageParametrageStateTest : public PageParametrageStateTest {
 protected:
     void SetUp() override {
-        PortPageTest::SetUp();
+        PageParametrageStateTest::SetUp();
         restoreAndOpen();
         log.clear();
     }
@@ -48,7 +47,7 @@ protected:
     }
 };
 
-TEST_F(SilencePortPageTest, AnEncoderThatAnswersTitlesOnlyIsNeverSilent) {
+TEST_F(SilencePageParametrageStateTest, AnEncoderThatAnswersTitlesOnlyIsNeverSilent) {
     enc0->setDialect(EncoderSimulator::Dialect::PlusBang);
     for (int i = 0; i < 4; ++i) {
         enc0->queueRawReply("+\r\n\r\n");
@@ -56,36 +55,36 @@ TEST_F(SilencePortPageTest, AnEncoderThatAnswersTitlesOnlyIsNeverSilent) {
         enc0->queueRawReply(QByteArray()); // the read-back goes unanswered
         exchange("PS_TEXT?");
     }
-    EXPECT_FALSE(supervisor->Silence.Silencieux());
+    EXPECT_FALSE(supervisor->Silence.Silent());
     EXPECT_EQ(page->Com_Etat, "Connect\xE9");
 }
 
-TEST_F(SilencePortPageTest, SilenceShowsOnTheLinkAndTheFirstAnswerSendsTheTitleAgain) {
+TEST_F(SilencePageParametrageStateTest, SilenceShowsOnTheLinkAndTheFirstAnswerSendsTheTitleAgain) {
     enc0->setDialect(EncoderSimulator::Dialect::Silent);
     for (const char* command : {"A", "B", "C"})
         exchange(command);
-    EXPECT_TRUE(supervisor->Silence.Silencieux());
+    EXPECT_TRUE(supervisor->Silence.Silent());
     EXPECT_EQ(page->Com_Etat, "Connect\xE9 \x96 sans r\xE9ponse");
-    EXPECT_TRUE(page->Com_Etat_Alerte);
+    EXPECT_TRUE(page->Com_Etat_Alert);
     EXPECT_TRUE(log.isEmpty());
 
     enc0->setDialect(EncoderSimulator::Dialect::OkNo);
     exchange("D");
-    EXPECT_FALSE(supervisor->Silence.Silencieux());
+    EXPECT_FALSE(supervisor->Silence.Silent());
     EXPECT_EQ(page->Com_Etat, "Connect\xE9");
-    EXPECT_FALSE(page->Com_Etat_Alerte);
+    EXPECT_FALSE(page->Com_Etat_Alert);
     EXPECT_TRUE(waitUntil([&] { return log.contains("titrage Etat=1"); }));
 }
 
-TEST_F(SilencePortPageTest, WhileSilentTheStatusIsProbedUntilTheEncoderAnswers) {
-    supervisor->Silence.setIntervalleSonde(50);
+TEST_F(SilencePageParametrageStateTest, WhileSilentTheStatusIsProbedUntilTheEncoderAnswers) {
+    supervisor->Silence.setProbeInterval(50);
     enc0->setDialect(EncoderSimulator::Dialect::Silent);
     for (const char* command : {"A", "B", "C"})
         exchange(command);
-    ASSERT_TRUE(supervisor->Silence.Silencieux());
+    ASSERT_TRUE(supervisor->Silence.Silent());
     enc0->clearReceived();
     enc0->setDialect(EncoderSimulator::Dialect::OkNo);
-    EXPECT_TRUE(waitUntil([&] { return !supervisor->Silence.Silencieux(); }));
+    EXPECT_TRUE(waitUntil([&] { return !supervisor->Silence.Silent(); }));
     EXPECT_EQ(enc0->receivedLines().first().text, "PS_TEXT");
 }
 

@@ -1,6 +1,6 @@
 #include "core/programstate.h"
-#include "serial/exchange.h"
 #include "serial/ecomport.h"
+#include "serial/exchange.h"
 #include "support/simulated_port.h"
 #include "support/wait.h"
 
@@ -11,7 +11,7 @@ namespace {
 using namespace std::chrono;
 using testsupport::DeviceOp;
 
-class EchangeTest : public testsupport::SimulatedPort {
+class ExchangeTest : public testsupport::SimulatedPort {
 protected:
     void SetUp() override {
         SimulatedPort::SetUp();
@@ -44,7 +44,7 @@ TEST(LastAnswerLine, KeepsTheLastLineTrimmed) {
         EXPECT_EQ(LastAnswerLine(r.collected), r.answer) << r.collected.toPercentEncoding().constData();
 }
 
-TEST_F(EchangeTest, AnswersCollectedOverTheLineAreCleaned) {
+TEST_F(ExchangeTest, AnswersCollectedOverTheLineAreCleaned) {
     for (const AnswerRow& r : kAnswerRows) {
         if (!r.collected.isEmpty())
             sim.queueRawReply(r.collected);
@@ -56,7 +56,7 @@ TEST_F(EchangeTest, AnswersCollectedOverTheLineAreCleaned) {
     }
 }
 
-TEST_F(EchangeTest, CommandGoesOutWithCrLfAndAnswersFollowTheEncoder) {
+TEST_F(ExchangeTest, CommandGoesOutWithCrLfAndAnswersFollowTheEncoder) {
     struct Row {
         EncoderSimulator::Dialect dialect;
         QByteArray command;
@@ -82,7 +82,7 @@ TEST_F(EchangeTest, CommandGoesOutWithCrLfAndAnswersFollowTheEncoder) {
     EXPECT_EQ(sim.receivedBytes(), expectedBytes);
 }
 
-TEST_F(EchangeTest, NothingHappensOnAClosedOrBusyPort) {
+TEST_F(ExchangeTest, NothingHappensOnAClosedOrBusyPort) {
     // Settings being applied, then an exchange running already.
     for (bool* mark : {&state.ChargementEnCours, &state.ExchangeBusy}) {
         *mark = true;
@@ -99,7 +99,7 @@ TEST_F(EchangeTest, NothingHappensOnAClosedOrBusyPort) {
     EXPECT_EQ(sim.receivedLines()[0].text, "PS_TEXT=X");
 }
 
-TEST_F(EchangeTest, LeavesDtrRtsAndReadIntervalSetAndTheBusyMarkClear) {
+TEST_F(ExchangeTest, LeavesDtrRtsAndReadIntervalSetAndTheBusyMarkClear) {
     port.FlowControl().SetFlowControl(fcHardware);
     EXPECT_EQ(EchangerCommande(port, state, "PS_TEXT=A", 150), "OK");
     EXPECT_FALSE(state.ExchangeBusy);
@@ -110,7 +110,7 @@ TEST_F(EchangeTest, LeavesDtrRtsAndReadIntervalSetAndTheBusyMarkClear) {
     EXPECT_TRUE(port.Events().isEmpty());
 }
 
-TEST_F(EchangeTest, BurstsWithinTheTimeoutMakeOneAnswerLongerPausesEndIt) {
+TEST_F(ExchangeTest, BurstsWithinTheTimeoutMakeOneAnswerLongerPausesEndIt) {
     sim.setEcho(true); // "PS_TEXT=ABC" CR LF "OK" CR LF
     sim.setBursts(4, 60);
     EXPECT_EQ(EchangerCommande(port, state, "PS_TEXT=ABC", 300), "OK");
@@ -125,7 +125,7 @@ TEST_F(EchangeTest, BurstsWithinTheTimeoutMakeOneAnswerLongerPausesEndIt) {
     EXPECT_EQ(EchangerCommande(port, state, "PS_TEXT", 100), "PS_TEXT=XYZ");
 }
 
-TEST_F(EchangeTest, AnEncoderThatNeverFallsSilentIsCutOff) {
+TEST_F(ExchangeTest, AnEncoderThatNeverFallsSilentIsCutOff) {
     sim.setEndlessTalk(true, 10);
     const auto start = steady_clock::now();
     const QByteArray answer = EchangerCommande(port, state, "PS_TEXT?", 100);
@@ -137,7 +137,7 @@ TEST_F(EchangeTest, AnEncoderThatNeverFallsSilentIsCutOff) {
     EXPECT_FALSE(state.ExchangeBusy);
 }
 
-TEST_F(EchangeTest, LargeAnswersAreCollectedWhole) {
+TEST_F(ExchangeTest, LargeAnswersAreCollectedWhole) {
     QByteArray big(64 * 1024, 'x');
     for (int i = 1000; i < big.size(); i += 1000)
         big[i] = '\n';
@@ -145,7 +145,7 @@ TEST_F(EchangeTest, LargeAnswersAreCollectedWhole) {
     EXPECT_EQ(EchangerCommande(port, state, "DUMP", 500), "LAST LINE");
 }
 
-TEST_F(EchangeTest, ErrorsPropagateAndClearTheBusyMark) {
+TEST_F(ExchangeTest, ErrorsPropagateAndClearTheBusyMark) {
     struct Row {
         DeviceOp op;
         int code;
@@ -176,7 +176,7 @@ TEST_F(EchangeTest, ErrorsPropagateAndClearTheBusyMark) {
     EXPECT_EQ(EchangerCommande(port, state, "PS_TEXT=OK AGAIN", 100), "OK");
 }
 
-TEST_F(EchangeTest, EncoderVanishingMidExchangeRaisesAndTheProgramGoesOn) {
+TEST_F(ExchangeTest, EncoderVanishingMidExchangeRaisesAndTheProgramGoesOn) {
     sim.setVanishOnLine(1);
     try {
         EchangerCommande(port, state, "PS_TEXT=GONE", 200);
@@ -192,7 +192,7 @@ TEST_F(EchangeTest, EncoderVanishingMidExchangeRaisesAndTheProgramGoesOn) {
     EXPECT_FALSE(port.Connected());
 }
 
-TEST_F(EchangeTest, SilentEncoderCostsOneTimeout) {
+TEST_F(ExchangeTest, SilentEncoderCostsOneTimeout) {
     sim.setDialect(EncoderSimulator::Dialect::Silent);
     const auto start = steady_clock::now();
     EXPECT_EQ(EchangerCommande(port, state, "PS_TEXT?", 300), QByteArray());

@@ -18,7 +18,7 @@ namespace {
 using testsupport::waitUntil;
 constexpr int deadlineMs = 30000;
 
-class LiaisonE2eTest : public testing::Test {
+class LinkE2eTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(QDir(program.dir().path()).mkdir("titres"));
@@ -70,27 +70,27 @@ protected:
     EncoderSimulator* enc = nullptr;
     testsupport::RealProgram program; // stopped before the simulator goes
     const QByteArray settingsPath = program.settingsPath();
-    const QByteArray data = DossierDe(settingsPath);
+    const QByteArray data = FolderOf(settingsPath);
     const QByteArray titleFolder = program.path("titres");
     const QByteArray titleFile = titleFolder + "/Ondaline.txt";
     QProcess& process = program.process();
 };
 
-TEST_F(LiaisonE2eTest, AnEncoderThatGoesAwayWhileIdleIsFoundAgainWithoutAnyAction) {
+TEST_F(LinkE2eTest, AnEncoderThatGoesAwayWhileIdleIsFoundAgainWithoutAnyAction) {
     launch();
     enc->stop(); // the simulator is gone and so is its link
     ASSERT_TRUE(journalSays("Liaison perdue"));
     EXPECT_EQ(process.state(), QProcess::Running);
-    EXPECT_EQ(FichierIni(settingsPath).LireTexte(settings::PortOpen.section(), settings::PortOpen.key()), "1");
+    EXPECT_EQ(IniFile(settingsPath).ReadString(settings::PortOpen.section(), settings::PortOpen.key()), "1");
 
     EncoderSimulator& back = machine.addEncoder("ttyV0");
     ASSERT_TRUE(received(back, "PS_TEXT=NOEL A PARIS"));
     EXPECT_EQ(back.receivedLines().first().text, "PS_TEXT"); // the status query of the after-open path
     EXPECT_TRUE(journalSays("Liaison r\xC3\xA9tablie"));
-    EXPECT_EQ(FichierIni(settingsPath).LireTexte(settings::PortOpen.section(), settings::PortOpen.key()), "1");
+    EXPECT_EQ(IniFile(settingsPath).ReadString(settings::PortOpen.section(), settings::PortOpen.key()), "1");
 }
 
-TEST_F(LiaisonE2eTest, ATitleFolderDeletedAndMadeAgainBringsTheNextTitle) {
+TEST_F(LinkE2eTest, ATitleFolderDeletedAndMadeAgainBringsTheNextTitle) {
     launch();
     ASSERT_TRUE(QDir(QFile::decodeName(titleFolder)).removeRecursively());
     ASSERT_TRUE(idle(*enc));
@@ -103,7 +103,7 @@ TEST_F(LiaisonE2eTest, ATitleFolderDeletedAndMadeAgainBringsTheNextTitle) {
     EXPECT_TRUE(received(*enc, "PS_TEXT=NOEL A LYON"));
 }
 
-TEST_F(LiaisonE2eTest, ASilentEncoderIsNoticedAndGetsTheTitleWhenItAnswersAgain) {
+TEST_F(LinkE2eTest, ASilentEncoderIsNoticedAndGetsTheTitleWhenItAnswersAgain) {
     launch();
     enc->setDialect(EncoderSimulator::Dialect::Silent);
     // One title is two exchanges (the title, its read-back); two titles make three unanswered in a row.

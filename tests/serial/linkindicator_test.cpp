@@ -75,9 +75,9 @@ TEST(TComLed, PaintsTheImageOfItsStateCentredAndOffWhenDisabled) {
     TComLed control;
     control.SetKind(lkGreenLight);
     control.resize(77, 22);
-    EXPECT_EQ(control.PositionImage(), QPoint((77 - 16) / 2, (22 - 16) / 2));
+    EXPECT_EQ(control.ImagePosition(), QPoint((77 - 16) / 2, (22 - 16) / 2));
     control.resize(10, 10);
-    EXPECT_EQ(control.PositionImage(), QPoint(0, 0));
+    EXPECT_EQ(control.ImagePosition(), QPoint(0, 0));
     control.resize(77, 22);
 
     const QRgb off = pixelAtCentre(control);

@@ -25,17 +25,17 @@ protected:
         // The port opens a link to the simulator's device, as a machine port that can come back.
         ASSERT_TRUE(sim.start(link())) << sim.errorString().constData();
         port.SetPort(link());
-        supervisor.Reconnexion.setIntervalles(50, 100);
-        supervisor.Silence.setIntervalleSonde(50);
-        supervisor.LierJournal(journal);
-        QObject::connect(&journal, &JournalEchanges::Ajoute, [this](const QString& ligne) { lines << ligne; });
+        supervisor.Reconnection.setIntervals(50, 100);
+        supervisor.Silence.setProbeInterval(50);
+        supervisor.BindJournal(journal);
+        QObject::connect(&journal, &ExchangeJournal::Added, [this](const QString& line) { lines << line; });
         QObject::connect(&supervisor, &LinkSupervisor::linkError,
                          [this](const QByteArray& message) { errors << message; });
         QObject::connect(&supervisor, &LinkSupervisor::probeWanted,
                          [this] { queue.AjouterEnvoi("PS_TEXT", AnswerTarget::None); });
         QObject::connect(&supervisor, &LinkSupervisor::titleWanted, [this] { ++titlesWanted; });
-        queue.OnEchange = [this](const ResultatEchange& e, const QByteArray& erreur) {
-            supervisor.EchangeTermine(e, erreur);
+        queue.OnExchange = [this](const ExchangeResult& e, const QByteArray& error) {
+            supervisor.ExchangeDone(e, error);
         };
         port.OnAfterOpen = [this] { supervisor.PortOpenedOrClosed(); };
         port.OnAfterClose = [this] { supervisor.PortOpenedOrClosed(); };
@@ -59,9 +59,9 @@ protected:
     EncoderSimulator sim;
     TComPort port;
     ProgramState state;
-    SendSettings envoi{0, 50, false};
-    SendQueue queue{port, state, envoi};
-    JournalEchanges journal;
+    SendSettings sendSettings{0, 50, false};
+    SendQueue queue{port, state, sendSettings};
+    ExchangeJournal journal;
     LinkSupervisor supervisor{port, state};
     QStringList lines;
     QByteArrayList errors;
@@ -103,7 +103,7 @@ TEST_F(LinkSupervisorTest, SilenceIsNoticedProbedAndClearedByTheFirstAnswer) {
     sim.setDialect(EncoderSimulator::Dialect::Silent);
     for (const char* command : {"A", "B", "C"})
         exchange(command);
-    EXPECT_TRUE(supervisor.Silence.Silencieux());
+    EXPECT_TRUE(supervisor.Silence.Silent());
     EXPECT_EQ(supervisor.Status(), (LinkStatus{"Connect\xE9 \x96 sans r\xE9ponse", true}));
     EXPECT_EQ(linesWith("Encodeur sans r\u00E9ponse : 3"), 1);
     EXPECT_EQ(titlesWanted, 0);
@@ -111,7 +111,7 @@ TEST_F(LinkSupervisorTest, SilenceIsNoticedProbedAndClearedByTheFirstAnswer) {
     sim.clearReceived();
     sim.setDialect(EncoderSimulator::Dialect::OkNo);
     // Nothing else is queued: only the probe can bring the answer that ends the silence.
-    ASSERT_TRUE(waitUntil([&] { return !supervisor.Silence.Silencieux(); }));
+    ASSERT_TRUE(waitUntil([&] { return !supervisor.Silence.Silent(); }));
     EXPECT_EQ(sim.receivedLines().first().text, "PS_TEXT");
     EXPECT_EQ(supervisor.Status(), (LinkStatus{"Connect\xE9", false}));
     EXPECT_EQ(linesWith("L'encodeur r\u00E9pond de nouveau"), 1);
@@ -122,9 +122,9 @@ TEST_F(LinkSupervisorTest, OpeningAndClosingAreJournalledAndStartTheSilenceCount
     sim.setDialect(EncoderSimulator::Dialect::Silent);
     exchange("A");
     exchange("B");
-    EXPECT_EQ(supervisor.Silence.SansReponse(), 2);
+    EXPECT_EQ(supervisor.Silence.Unanswered(), 2);
     port.Close();
-    EXPECT_EQ(supervisor.Silence.SansReponse(), 0);
+    EXPECT_EQ(supervisor.Silence.Unanswered(), 0);
     EXPECT_EQ(linesWith("Port ferm\u00E9 : " + QString::fromLocal8Bit(port.Port())), 1);
     EXPECT_EQ(supervisor.Status(), (LinkStatus{"Arr\xEAt\xE9", false}));
 }

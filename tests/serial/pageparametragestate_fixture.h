@@ -32,7 +32,7 @@ inline QByteArray targetName(AnswerTarget t) {
     return "-";
 }
 
-class PortPageTest : public ::testing::Test {
+class PageParametrageStateTest : public ::testing::Test {
 protected:
     void SetUp() override {
         enc0 = &machine.addEncoder("ttyV0");
@@ -55,42 +55,44 @@ protected:
         page.reset();
         supervisor.reset();
         supervisor = std::make_unique<LinkSupervisor>(port, state);
-        PortPage::Liens liens;
-        liens.AjouterEnvoi = [this](const QByteArray& text, AnswerTarget target) {
+        PageParametrageState::Hooks hooks;
+        hooks.AjouterEnvoi = [this](const QByteArray& text, AnswerTarget target) {
             log.append("send " + text + " > " + targetName(target));
             queue->AjouterEnvoi(text, target);
         };
-        liens.ActualiserTitrage = [this] {
-            log.append("titrage Etat=" + ini.LireTexte(settings::PortOpen.section(), settings::PortOpen.key(), "none"));
+        hooks.ActualiserTitrage = [this] {
+            log.append("titrage Etat=" +
+                       ini.ReadString(settings::PortOpen.section(), settings::PortOpen.key(), "none"));
         };
-        liens.NomFlux = [this] { return nomFlux; };
-        page = std::make_unique<PortPage>(port, state, *supervisor, ini, std::move(liens));
+        hooks.StreamName = [this] { return streamName; };
+        page = std::make_unique<PageParametrageState>(port, state, *supervisor, ini, std::move(hooks));
         // The queue reads the page's send settings as the window keeps them: refreshed at each change.
-        envoi = page->ReglagesEnvoi();
-        QObject::connect(page.get(), &PortPage::changed, [this] { envoi = page->ReglagesEnvoi(); });
-        queue = std::make_unique<SendQueue>(port, state, envoi, page.get());
-        queue->OnEchange = [this](const ResultatEchange& e, const QByteArray& erreur) {
-            supervisor->EchangeTermine(e, erreur);
+        sendSettings = page->CurrentSendSettings();
+        QObject::connect(page.get(), &PageParametrageState::changed,
+                         [this] { sendSettings = page->CurrentSendSettings(); });
+        queue = std::make_unique<SendQueue>(port, state, sendSettings, page.get());
+        queue->OnExchange = [this](const ExchangeResult& e, const QByteArray& error) {
+            supervisor->ExchangeDone(e, error);
         };
         setApplicationErrorHandler([this](const AppError& e) {
             errors.append(e.Message());
-            if (e.ErreurPortSerie()) page->AfficherErreur(e);
+            if (e.IsSerialPortError()) page->ShowError(e);
         });
     }
 
     QByteArray fileBytes() const {
-        QFile f(QFile::decodeName(ini.Chemin()));
+        QFile f(QFile::decodeName(ini.Path()));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     void store(const QByteArray& lines) {
-        QFile f(QFile::decodeName(ini.Chemin()));
+        QFile f(QFile::decodeName(ini.Path()));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(lines);
     }
     // Restores the stored settings the way the start sequence does.
     void restore() {
         const LoadingMark loading(state);
-        page->RestaurerReglages();
+        page->RestoreSettings();
     }
     bool drained() {
         return waitUntil([&] { return queue->isEmpty() && !state.ExchangeBusy; });
@@ -112,13 +114,13 @@ protected:
     QTemporaryDir dir;
     TComPort port;
     ProgramState state;
-    FichierIni ini{QFile::encodeName(dir.path()) + "/reglages.ini"};
-    QByteArray nomFlux;
+    IniFile ini{QFile::encodeName(dir.path()) + "/reglages.ini"};
+    QByteArray streamName;
     QByteArrayList log;
     QByteArrayList errors;
-    SendSettings envoi;
+    SendSettings sendSettings;
     std::unique_ptr<LinkSupervisor> supervisor;
-    std::unique_ptr<PortPage> page;
+    std::unique_ptr<PageParametrageState> page;
     std::unique_ptr<SendQueue> queue;
 };
 

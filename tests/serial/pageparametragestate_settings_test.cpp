@@ -7,11 +7,11 @@
 
 namespace {
 
-using testsupport::PortPageTest;
+using testsupport::PageParametrageStateTest;
 
-const QByteArray indefini = QByteArray(captions::Undefined) + ' ';
+const QByteArray undefined = QByteArray(captions::Undefined) + ' ';
 
-TEST_F(PortPageTest, ListsOfferTheirTextFormsAndThePortsFoundWithTheSimulatorLast) {
+TEST_F(PageParametrageStateTest, ListsOfferTheirTextFormsAndThePortsFoundWithTheSimulatorLast) {
     EXPECT_EQ(page->Com_Port.Items(),
               (QByteArrayList{machine.path("ttyV0"), machine.path("ttyV1"), BuiltInEncoder::EntryName()}));
     EXPECT_EQ(page->Com_Bps.Items().size(), 16);
@@ -23,7 +23,7 @@ TEST_F(PortPageTest, ListsOfferTheirTextFormsAndThePortsFoundWithTheSimulatorLas
     EXPECT_EQ(page->Com_Flux.Text(), "Aucun");
 }
 
-TEST_F(PortPageTest, StoredValuesAreSelectedIgnoringCaseAndReachThePortWithoutWritingAnything) {
+TEST_F(PageParametrageStateTest, StoredValuesAreSelectedIgnoringCaseAndReachThePortWithoutWritingAnything) {
     const QByteArray stored = "[COM]\r\nPort=" + machine.path("TTYV1") +
                               "\r\nVitesse=19200\r\nBits=7\r\nParit\xE9=paire\r\nBits d'arr\xEAt=2\r\n"
                               "Contr\xF4le flux=LOGICIEL\r\nRetard=250\r\nD\xE9lai=300\r\nD\xE9lai OFF=2\r\n";
@@ -42,16 +42,16 @@ TEST_F(PortPageTest, StoredValuesAreSelectedIgnoringCaseAndReachThePortWithoutWr
     EXPECT_EQ(page->Com_Retard_Position, 250);
     EXPECT_EQ(page->Com_Delai_Position, 300);
     EXPECT_TRUE(page->Com_Delai_Desactiver);
-    EXPECT_EQ(page->ReglagesEnvoi().delayMs, 250);
+    EXPECT_EQ(page->CurrentSendSettings().delayMs, 250);
 }
 
-TEST_F(PortPageTest, UnknownOrMissingValuesSelectTheFirstEntryOrTheirDefault) {
+TEST_F(PageParametrageStateTest, UnknownOrMissingValuesSelectTheFirstEntryOrTheirDefault) {
     struct Row {
         const char* name;
         QByteArray stored;
         TBaudRate baud;
         TFlowControl flow;
-        int retard, delai;
+        int sendDelay, delay;
     };
     const Row rows[] = {
         // Missing keys: "9600", and "Personnalisé", which leaves the port's flow fields as they are.
@@ -72,14 +72,14 @@ TEST_F(PortPageTest, UnknownOrMissingValuesSelectTheFirstEntryOrTheirDefault) {
         EXPECT_EQ(port.Port(), machine.path("ttyV0"));
         EXPECT_EQ(port.BaudRate(), row.baud);
         EXPECT_EQ(port.FlowControl().FlowControl(), row.flow);
-        EXPECT_EQ(page->Com_Retard_Position, row.retard);
-        EXPECT_EQ(page->Com_Delai_Position, row.delai);
+        EXPECT_EQ(page->Com_Retard_Position, row.sendDelay);
+        EXPECT_EQ(page->Com_Delai_Position, row.delay);
         port.SetBaudRate(br9600);
     }
 }
 
-TEST_F(PortPageTest, ComPortChangeWritesItsKeysInOrder) {
-    nomFlux = "  Radio & Co  ";
+TEST_F(PageParametrageStateTest, ComPortChangeWritesItsKeysInOrder) {
+    streamName = "  Radio & Co  ";
     page->Com_Port.Choose(1);
     EXPECT_EQ(fileBytes(), "[COM]\r\nPort=" + machine.path("ttyV1") +
                                "\r\nVitesse=9600\r\nBits=8\r\nParit\xE9=Aucune\r\nBits d'arr\xEAt=1\r\n"
@@ -88,16 +88,16 @@ TEST_F(PortPageTest, ComPortChangeWritesItsKeysInOrder) {
     // The values come from the port, not from the lists.
     port.SetBaudRate(br57600);
     page->Com_PortChange(PortChangeSender::None);
-    EXPECT_EQ(ini.LireTexte(settings::BaudRate.section(), settings::BaudRate.key()), "57600");
+    EXPECT_EQ(ini.ReadString(settings::BaudRate.section(), settings::BaudRate.key()), "57600");
 }
 
-TEST_F(PortPageTest, ComPortChangeSkipsWhileLoadingAndWritesNothingDuringAnUninstall) {
+TEST_F(PageParametrageStateTest, ComPortChangeSkipsWhileLoadingAndWritesNothingDuringAnUninstall) {
     state.ChargementEnCours = true;
     page->Com_PortChange(PortChangeSender::None);
     state.ChargementEnCours = false;
     EXPECT_EQ(fileBytes(), "");
     EXPECT_TRUE(log.isEmpty());
-    EXPECT_EQ(page->Com_PS.Caption, indefini);
+    EXPECT_EQ(page->Com_PS.Caption, undefined);
 
     state.ConfirmUninstall();
     page->Com_PortChange(PortChangeSender::None);
@@ -106,7 +106,7 @@ TEST_F(PortPageTest, ComPortChangeSkipsWhileLoadingAndWritesNothingDuringAnUnins
     EXPECT_EQ(page->Com_Etat, "Arr\xEAt\xE9");
 }
 
-TEST_F(PortPageTest, WithoutARealPortNothingIsSelectedAndOpeningFailsWithCode1) {
+TEST_F(PageParametrageStateTest, WithoutARealPortNothingIsSelectedAndOpeningFailsWithCode1) {
     enc0->stop();
     enc1->stop();
     make();
@@ -124,27 +124,27 @@ TEST_F(PortPageTest, WithoutARealPortNothingIsSelectedAndOpeningFailsWithCode1) 
     }
     EXPECT_FALSE(port.Connected());
     page->Com_PortChange(PortChangeSender::None);
-    EXPECT_EQ(ini.LireTexte(settings::PortName.section(), settings::PortName.key()),
+    EXPECT_EQ(ini.ReadString(settings::PortName.section(), settings::PortName.key()),
               "COM1"); // nothing selected: not written
-    EXPECT_EQ(ini.LireTexte(settings::BaudRate.section(), settings::BaudRate.key()), "9600");
+    EXPECT_EQ(ini.ReadString(settings::BaudRate.section(), settings::BaudRate.key()), "9600");
 }
 
-TEST_F(PortPageTest, TheBuiltInSimulatorIsUsedWhenStoredAndAnswers) {
+TEST_F(PageParametrageStateTest, TheBuiltInSimulatorIsUsedWhenStoredAndAnswers) {
     store("[COM]\r\nPort=simulateur rds\r\n");
     restore();
     EXPECT_EQ(page->Com_Port.Text(), BuiltInEncoder::EntryName());
-    ASSERT_TRUE(supervisor->Simulateur().IsRunning());
-    EXPECT_EQ(port.Port(), supervisor->Simulateur().Simulator()->slavePath());
+    ASSERT_TRUE(supervisor->BuiltIn().IsRunning());
+    EXPECT_EQ(port.Port(), supervisor->BuiltIn().Simulator()->slavePath());
     page->Com_LedClick();
     ASSERT_TRUE(port.Connected());
     EXPECT_TRUE(psShows("PS_TEXT="));
     EXPECT_TRUE(page->Com_PS.Bold);
     page->Com_PortChange(PortChangeSender::None);
-    EXPECT_EQ(ini.LireTexte(settings::PortName.section(), settings::PortName.key()), "Simulateur RDS");
+    EXPECT_EQ(ini.ReadString(settings::PortName.section(), settings::PortName.key()), "Simulateur RDS");
 }
 
-TEST_F(PortPageTest, ASettingsFileThatCannotBeWrittenRaisesAndStopsTheHandler) {
-    ini = FichierIni(QFile::encodeName(dir.path()) + "/missing/reglages.ini");
+TEST_F(PageParametrageStateTest, ASettingsFileThatCannotBeWrittenRaisesAndStopsTheHandler) {
+    ini = IniFile(QFile::encodeName(dir.path()) + "/missing/reglages.ini");
     EXPECT_THROW(page->Com_PortChange(PortChangeSender::None), EIniWrite);
     EXPECT_TRUE(log.isEmpty());
 }

@@ -10,15 +10,15 @@
 
 namespace {
 
-using testsupport::PortPageTest;
+using testsupport::PageParametrageStateTest;
 using testsupport::waitUntil;
 
-const QByteArray indefini = QByteArray(captions::Undefined) + ' ';
+const QByteArray undefined = QByteArray(captions::Undefined) + ' ';
 
-class PortPageOpen : public PortPageTest {
+class PageParametrageStateOpen : public PageParametrageStateTest {
 protected:
     void SetUp() override {
-        PortPageTest::SetUp();
+        PageParametrageStateTest::SetUp();
         restoreAndOpen();
         log.clear();
         enc0->clearReceived();
@@ -31,7 +31,7 @@ protected:
     }
 };
 
-TEST_F(PortPageTest, OpeningQueriesTheStatusThenSavesTheStateThenRefreshesTheTitle) {
+TEST_F(PageParametrageStateTest, OpeningQueriesTheStatusThenSavesTheStateThenRefreshesTheTitle) {
     restore();
     page->Com_LedClick();
     ASSERT_TRUE(port.Connected());
@@ -39,7 +39,7 @@ TEST_F(PortPageTest, OpeningQueriesTheStatusThenSavesTheStateThenRefreshesTheTit
     EXPECT_EQ(page->Com_Etat, "Connect\xE9");
     EXPECT_EQ(log, (QByteArrayList{"send PS_TEXT > Com_PS", "titrage Etat=1"}));
     EXPECT_TRUE(psShows("PS_TEXT="));
-    EXPECT_EQ(page->Com_PS, (EtatLibelle{"PS_TEXT=", true, true}));
+    EXPECT_EQ(page->Com_PS, (LabelState{"PS_TEXT=", true, true}));
 
     log.clear();
     page->Requete = "X";
@@ -49,50 +49,50 @@ TEST_F(PortPageTest, OpeningQueriesTheStatusThenSavesTheStateThenRefreshesTheTit
     EXPECT_FALSE(port.Connected());
     EXPECT_EQ(page->Com_Led.State(), lsOff);
     EXPECT_EQ(page->Com_Etat, "Arr\xEAt\xE9");
-    EXPECT_EQ(page->Com_PS, (EtatLibelle{indefini, false, true}));
-    EXPECT_EQ(page->Com_Text, (EtatLibelle{indefini, false, true}));
+    EXPECT_EQ(page->Com_PS, (LabelState{undefined, false, true}));
+    EXPECT_EQ(page->Com_Text, (LabelState{undefined, false, true}));
     EXPECT_FALSE(page->Requete_Demander);
     EXPECT_EQ(log, QByteArrayList{"titrage Etat=0"});
 }
 
-TEST_F(PortPageOpen, SpinnersSaveWithoutResendingAnything) {
+TEST_F(PageParametrageStateOpen, SpinnersSaveWithoutResendingAnything) {
     page->Com_Retard_PositionClick(PortChangeSender::Com_Retard_Position, 500);
     page->Com_Retard_PositionClick(PortChangeSender::Com_Delai_Position, 250);
-    EXPECT_EQ(ini.LireEntier(settings::SendDelay.section(), settings::SendDelay.key(), -1), 500);
-    EXPECT_EQ(ini.LireEntier(settings::ResponseTimeout.section(), settings::ResponseTimeout.key(), -1), 250);
+    EXPECT_EQ(ini.ReadInteger(settings::SendDelay.section(), settings::SendDelay.key(), -1), 500);
+    EXPECT_EQ(ini.ReadInteger(settings::ResponseTimeout.section(), settings::ResponseTimeout.key(), -1), 250);
     EXPECT_TRUE(log.isEmpty());
     EXPECT_TRUE(queue->isEmpty());
     EXPECT_EQ(page->Com_PS.Caption, "PS_TEXT=");
-    EXPECT_EQ(page->ReglagesEnvoi().delayMs, 500);
-    EXPECT_EQ(page->ReglagesEnvoi().responseTimeoutMs, 250);
+    EXPECT_EQ(page->CurrentSendSettings().delayMs, 500);
+    EXPECT_EQ(page->CurrentSendSettings().responseTimeoutMs, 250);
 }
 
-TEST_F(PortPageOpen, AListChangeAppliesSavesResendsAndQueriesTheEncoder) {
+TEST_F(PageParametrageStateOpen, AListChangeAppliesSavesResendsAndQueriesTheEncoder) {
     page->Com_Bps.Choose(page->Com_Bps.IndexOfNoCase("19200"));
     EXPECT_EQ(enc0->lineSettings().baudRate, 19200);
-    EXPECT_EQ(ini.LireTexte(settings::BaudRate.section(), settings::BaudRate.key()), "19200");
+    EXPECT_EQ(ini.ReadString(settings::BaudRate.section(), settings::BaudRate.key()), "19200");
     EXPECT_EQ(log, (QByteArrayList{"titrage Etat=1", "send PS_TEXT > Com_PS"}));
-    EXPECT_EQ(page->Com_PS, (EtatLibelle{"Lecture...", false, true}));
+    EXPECT_EQ(page->Com_PS, (LabelState{"Lecture...", false, true}));
     EXPECT_TRUE(psShows("PS_TEXT="));
     // The exchange raised RTS: the next save records the custom flow control.
     page->Com_PortChange(PortChangeSender::None);
-    EXPECT_EQ(ini.LireTexte(settings::FlowControl.section(), settings::FlowControl.key()), "Personnalis\xE9");
+    EXPECT_EQ(ini.ReadString(settings::FlowControl.section(), settings::FlowControl.key()), "Personnalis\xE9");
 }
 
-TEST_F(PortPageOpen, ChoosingAnotherPortClosesTheOldOneAndOpensTheNewOne) {
+TEST_F(PageParametrageStateOpen, ChoosingAnotherPortClosesTheOldOneAndOpensTheNewOne) {
     page->Com_Port.Choose(1);
     EXPECT_TRUE(port.Connected());
     EXPECT_EQ(port.Port(), machine.path("ttyV1"));
     // Both transitions saved the state; then the list's own change saved the port.
     EXPECT_EQ(log, (QByteArrayList{"titrage Etat=0", "send PS_TEXT > Com_PS", "titrage Etat=1", "titrage Etat=1",
                                    "send PS_TEXT > Com_PS"}));
-    EXPECT_EQ(ini.LireTexte(settings::PortName.section(), settings::PortName.key()), machine.path("ttyV1"));
+    EXPECT_EQ(ini.ReadString(settings::PortName.section(), settings::PortName.key()), machine.path("ttyV1"));
     ASSERT_TRUE(drained());
     EXPECT_TRUE(received(*enc0).isEmpty());
     EXPECT_EQ(received(*enc1), (QByteArrayList{"PS_TEXT", "PS_TEXT"}));
 }
 
-TEST_F(PortPageOpen, ChoosingAPortThatCannotBeOpenedLeavesTheLinkClosedAndThePortUnsaved) {
+TEST_F(PageParametrageStateOpen, ChoosingAPortThatCannotBeOpenedLeavesTheLinkClosedAndThePortUnsaved) {
     page->Com_PortChange(PortChangeSender::None);
     enc1->stop(); // its link goes: the entry stays in the list
     try {
@@ -103,12 +103,12 @@ TEST_F(PortPageOpen, ChoosingAPortThatCannotBeOpenedLeavesTheLinkClosedAndThePor
     }
     EXPECT_FALSE(port.Connected());
     EXPECT_EQ(page->Com_Etat, "Arr\xEAt\xE9");
-    EXPECT_EQ(ini.LireTexte(settings::PortOpen.section(), settings::PortOpen.key()), "0");
-    EXPECT_EQ(ini.LireTexte(settings::PortName.section(), settings::PortName.key()), machine.path("ttyV0"));
+    EXPECT_EQ(ini.ReadString(settings::PortOpen.section(), settings::PortOpen.key()), "0");
+    EXPECT_EQ(ini.ReadString(settings::PortName.section(), settings::PortName.key()), machine.path("ttyV0"));
     EXPECT_EQ(page->Com_Port.Text(), machine.path("ttyV1"));
 }
 
-TEST_F(PortPageOpen, SwitchingTheResponseWaitOffAndOn) {
+TEST_F(PageParametrageStateOpen, SwitchingTheResponseWaitOffAndOn) {
     page->Requete = "STATUS";
     page->RequeteChange(true);
     page->Reponse = "ancienne";
@@ -116,24 +116,24 @@ TEST_F(PortPageOpen, SwitchingTheResponseWaitOffAndOn) {
 
     page->Com_Delai_Desactiver_LabelClick();
     EXPECT_TRUE(page->Com_Delai_Desactiver);
-    EXPECT_FALSE(page->AttenteReponse);
+    EXPECT_FALSE(page->WaitForResponse);
     EXPECT_FALSE(page->Requete_Demander);
     EXPECT_EQ(page->Reponse, "");
-    EXPECT_EQ(page->Com_PS, (EtatLibelle{captions::Undefined, false, true}));
-    EXPECT_EQ(ini.LireTexte(settings::ResponseWaitOff.section(), settings::ResponseWaitOff.key()), "1");
+    EXPECT_EQ(page->Com_PS, (LabelState{captions::Undefined, false, true}));
+    EXPECT_EQ(ini.ReadString(settings::ResponseWaitOff.section(), settings::ResponseWaitOff.key()), "1");
     EXPECT_EQ(log, QByteArrayList{"titrage Etat=1"}); // no status query while answers are not awaited
     page->Com_Text_LabelClick();
     EXPECT_TRUE(queue->isEmpty());
 
     log.clear();
     page->Com_Delai_Desactiver_LabelClick();
-    EXPECT_TRUE(page->AttenteReponse);
+    EXPECT_TRUE(page->WaitForResponse);
     EXPECT_TRUE(page->Requete_Demander);
     EXPECT_EQ(log, (QByteArrayList{"titrage Etat=1", "send PS_TEXT > Com_PS"}));
-    EXPECT_EQ(ini.LireTexte(settings::ResponseWaitOff.section(), settings::ResponseWaitOff.key()), "0");
+    EXPECT_EQ(ini.ReadString(settings::ResponseWaitOff.section(), settings::ResponseWaitOff.key()), "0");
 }
 
-TEST_F(PortPageOpen, EnterInTheRequestBoxSendsItAsTyped) {
+TEST_F(PageParametrageStateOpen, EnterInTheRequestBoxSendsItAsTyped) {
     struct Row {
         const char* name;
         QByteArray requete;
@@ -157,7 +157,7 @@ TEST_F(PortPageOpen, EnterInTheRequestBoxSendsItAsTyped) {
     }
 }
 
-TEST_F(PortPageOpen, AnswersReachTheirControlsWhateverTheyHold) {
+TEST_F(PageParametrageStateOpen, AnswersReachTheirControlsWhateverTheyHold) {
     struct Row {
         const char* name;
         QByteArray reply; // raw bytes the encoder sends back
@@ -188,7 +188,7 @@ TEST_F(PortPageOpen, AnswersReachTheirControlsWhateverTheyHold) {
     }
 }
 
-TEST_F(PortPageOpen, ALongRequestReachesTheEncoderWhole) {
+TEST_F(PageParametrageStateOpen, ALongRequestReachesTheEncoderWhole) {
     page->Requete = QByteArray(1000, 'R');
     page->RequeteChange(true);
     ASSERT_TRUE(page->RequeteKeyPress('\r'));
@@ -197,7 +197,7 @@ TEST_F(PortPageOpen, ALongRequestReachesTheEncoderWhole) {
     EXPECT_TRUE(waitUntil([&] { return page->Reponse == QByteArray(1000, 'R') + "="; }));
 }
 
-TEST_F(PortPageOpen, TitleLabelsQueryTheEncoderAndRefresh) {
+TEST_F(PageParametrageStateOpen, TitleLabelsQueryTheEncoderAndRefresh) {
     page->Com_Commande = "  PS_TEXT==  ";
     page->Com_Text_LabelClick();
     page->Com_Text_LabelDblClick();
@@ -212,11 +212,11 @@ TEST_F(PortPageOpen, TitleLabelsQueryTheEncoderAndRefresh) {
     ASSERT_TRUE(drained());
     EXPECT_EQ(enc0->receivedBytes().right(2), "\r\n");
 
-    page->AfficherTitreTransmis("A & B");
-    EXPECT_EQ(page->Com_Text, (EtatLibelle{"A && B", true, true}));
+    page->ShowSentTitle("A & B");
+    EXPECT_EQ(page->Com_Text, (LabelState{"A && B", true, true}));
 }
 
-TEST_F(PortPageTest, PortErrorsShowInTheErrorLabelWithAHintForDeniedAccess) {
+TEST_F(PageParametrageStateTest, PortErrorsShowInTheErrorLabelWithAHintForDeniedAccess) {
     struct Row {
         const char* name;
         int code, winCode;
@@ -227,18 +227,18 @@ TEST_F(PortPageTest, PortErrorsShowInTheErrorLabelWithAHintForDeniedAccess) {
                         {"write failed", CE_WriteFailed, EACCES, false}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        page->AfficherErreur(EComPort(row.code, row.winCode));
+        page->ShowError(EComPort(row.code, row.winCode));
         EXPECT_EQ(page->Com_Erreur, EComPort(row.code, row.winCode).Message());
-        EXPECT_EQ(page->Com_Erreur_Aide.contains("dialout"), row.hint);
+        EXPECT_EQ(page->Com_Erreur_Hint.contains("dialout"), row.hint);
     }
-    page->AfficherErreur(AppError("A & B"));
+    page->ShowError(AppError("A & B"));
     EXPECT_EQ(page->Com_Erreur, "A && B");
     page->Com_Erreur_LabelClick();
     EXPECT_EQ(page->Com_Erreur, "(aucune) ");
-    EXPECT_EQ(page->Com_Erreur_Aide, "");
+    EXPECT_EQ(page->Com_Erreur_Hint, "");
 }
 
-TEST_F(PortPageOpen, APortThatVanishesInAnExchangeShowsItsErrorAndOpensAgainWhenItComesBack) {
+TEST_F(PageParametrageStateOpen, APortThatVanishesInAnExchangeShowsItsErrorAndOpensAgainWhenItComesBack) {
     enc0->vanish();
     page->Requete = "Q";
     page->RequeteChange(true);
@@ -246,27 +246,27 @@ TEST_F(PortPageOpen, APortThatVanishesInAnExchangeShowsItsErrorAndOpensAgainWhen
     ASSERT_TRUE(waitUntil([&] { return !errors.isEmpty(); }));
     // The failed exchange is the first sign: the port is closed at once and retried, the user's wish kept.
     EXPECT_FALSE(port.Connected());
-    EXPECT_TRUE(supervisor->Reconnexion.EnCours());
+    EXPECT_TRUE(supervisor->Reconnection.Active());
     EXPECT_EQ(page->Com_Etat, "Reconnexion\x85");
     EXPECT_FALSE(page->Com_Erreur.isEmpty());
-    EXPECT_EQ(ini.LireTexte(settings::PortOpen.section(), settings::PortOpen.key()), "1");
+    EXPECT_EQ(ini.ReadString(settings::PortOpen.section(), settings::PortOpen.key()), "1");
 
     EncoderSimulator& back = machine.addEncoder("ttyV0");
     ASSERT_TRUE(waitUntil([&] { return port.Connected(); }, 20000));
-    EXPECT_FALSE(supervisor->Reconnexion.EnCours());
+    EXPECT_FALSE(supervisor->Reconnection.Active());
     EXPECT_EQ(page->Com_Etat, "Connect\xE9");
     EXPECT_TRUE(psShows("PS_TEXT="));
     EXPECT_EQ(back.receivedLines().first().text, "PS_TEXT");
 }
 
-TEST_F(PortPageTest, ClosingThePortAfterThePageIsGoneSavesNothing) {
+TEST_F(PageParametrageStateTest, ClosingThePortAfterThePageIsGoneSavesNothing) {
     restore();
     page->Com_LedClick();
-    ASSERT_EQ(ini.LireTexte(settings::PortOpen.section(), settings::PortOpen.key()), "1");
+    ASSERT_EQ(ini.ReadString(settings::PortOpen.section(), settings::PortOpen.key()), "1");
     queue.reset();
     page.reset();
     port.Close();
-    EXPECT_EQ(ini.LireTexte(settings::PortOpen.section(), settings::PortOpen.key()), "1");
+    EXPECT_EQ(ini.ReadString(settings::PortOpen.section(), settings::PortOpen.key()), "1");
 }
 
 } // namespace

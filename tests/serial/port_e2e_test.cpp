@@ -73,11 +73,11 @@ TEST_F(PortE2eTest, TheProgramOpensTheStoredPortTalksToTheEncoderAndOpensItAgain
     ASSERT_TRUE(received(2));
     stop();
     EXPECT_EQ(lines(*enc), (QByteArrayList{"PS_TEXT=NOEL A ROUEN", "PS_TEXT?"}));
-    const FichierIni ini(settingsPath);
-    EXPECT_EQ(ini.LireTexte(settings::Com, settings::PortName.key()), machine.path("ttyV0"));
-    EXPECT_EQ(ini.LireTexte(settings::Com, settings::BaudRate.key()), "38400");
-    EXPECT_EQ(ini.LireTexte(settings::Com, settings::PortOpen.key()), "1");
-    EXPECT_EQ(ini.LireTexte(settings::Com, settings::ResponseTimeout.key()), "100");
+    const IniFile ini(settingsPath);
+    EXPECT_EQ(ini.ReadString(settings::Com, settings::PortName.key()), machine.path("ttyV0"));
+    EXPECT_EQ(ini.ReadString(settings::Com, settings::BaudRate.key()), "38400");
+    EXPECT_EQ(ini.ReadString(settings::Com, settings::PortOpen.key()), "1");
+    EXPECT_EQ(ini.ReadString(settings::Com, settings::ResponseTimeout.key()), "100");
 
     enc->clearReceived();
     launch();
@@ -92,7 +92,7 @@ TEST_F(PortE2eTest, AStoredPortMissingFromTheMachineGivesWayToTheFirstListedPort
     launch();
     ASSERT_TRUE(received(2));
     stop();
-    EXPECT_EQ(FichierIni(settingsPath).LireTexte(settings::Com, settings::PortName.key()), machine.path("ttyV0"));
+    EXPECT_EQ(IniFile(settingsPath).ReadString(settings::Com, settings::PortName.key()), machine.path("ttyV0"));
 }
 
 // Asked to end by a signal (a service stop, kill, a logout under Wayland, Ctrl+C), the program takes the
@@ -103,10 +103,10 @@ TEST_F(PortE2eTest, EachEndSignalSavesThePagesKeepsThePortStateAndExitsWithStatu
         SCOPED_TRACE(signal);
         QFile::remove(QFile::decodeName(settingsPath));
         {
-            FichierIni ini(settingsPath);
-            ini.EcrireTexte(settings::Com, settings::PortName.key(), machine.path("ttyV0"));
-            ini.EcrireTexte(settings::Com, settings::PortOpen.key(), "1");
-            ini.EcrireTexte(general, settings::InnerPage.key(), "3");
+            IniFile ini(settingsPath);
+            ini.WriteString(settings::Com, settings::PortName.key(), machine.path("ttyV0"));
+            ini.WriteString(settings::Com, settings::PortOpen.key(), "1");
+            ini.WriteString(general, settings::InnerPage.key(), "3");
         }
         enc->clearReceived();
         launch();
@@ -114,17 +114,17 @@ TEST_F(PortE2eTest, EachEndSignalSavesThePagesKeepsThePortStateAndExitsWithStatu
         ASSERT_TRUE(received(1));
         EXPECT_EQ(enc->receivedLines().front().text, "PS_TEXT");
         // The pages are saved only by the way out: take them out of the file first.
-        FichierIni(settingsPath).SupprimerCle(general, settings::InnerPage.key());
-        ASSERT_EQ(FichierIni(settingsPath).LireTexte(general, settings::InnerPage.key()), "");
+        IniFile(settingsPath).DeleteKey(general, settings::InnerPage.key());
+        ASSERT_EQ(IniFile(settingsPath).ReadString(general, settings::InnerPage.key()), "");
 
         ASSERT_EQ(::kill(pid_t(process.processId()), signal), 0);
         ASSERT_TRUE(process.waitForFinished(deadlineMs));
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process.exitCode(), 0);
         EXPECT_TRUE(trace().contains("end signal\n"));
-        const FichierIni ini(settingsPath);
-        EXPECT_EQ(ini.LireTexte(general, settings::InnerPage.key()), "3");
-        EXPECT_EQ(ini.LireTexte(settings::Com, settings::PortOpen.key()), "1");
+        const IniFile ini(settingsPath);
+        EXPECT_EQ(ini.ReadString(general, settings::InnerPage.key()), "3");
+        EXPECT_EQ(ini.ReadString(settings::Com, settings::PortOpen.key()), "1");
     }
     // The port left open by the user opens again at the next start.
     enc->clearReceived();

@@ -12,48 +12,48 @@
 
 namespace {
 
-using testsupport::PortPageTest;
+using testsupport::PageParametrageStateTest;
 using testsupport::waitUntil;
 
-class ReconnexionTest : public PortPageTest {
+class ReconnectionTest : public PageParametrageStateTest {
 protected:
     void SetUp() override {
-        PortPageTest::SetUp();
-        supervisor->Reconnexion.setIntervalles(50, 100);
+        PageParametrageStateTest::SetUp();
+        supervisor->Reconnection.setIntervals(50, 100);
         restoreAndOpen();
     }
     // The device goes away while nothing is being sent.
     void lose(EncoderSimulator& sim) {
         sim.stop();
-        ASSERT_TRUE(waitUntil([&] { return supervisor->Reconnexion.EnCours(); }, 20000));
+        ASSERT_TRUE(waitUntil([&] { return supervisor->Reconnection.Active(); }, 20000));
     }
     bool reopened() {
-        return waitUntil([&] { return port.Connected() && !supervisor->Reconnexion.EnCours(); }, 20000);
+        return waitUntil([&] { return port.Connected() && !supervisor->Reconnection.Active(); }, 20000);
     }
 };
 
-TEST_F(ReconnexionTest, AnIdleLineThatHangsUpIsRetriedAndTheUsersCloseEndsTheRetries) {
+TEST_F(ReconnectionTest, AnIdleLineThatHangsUpIsRetriedAndTheUsersCloseEndsTheRetries) {
     log.clear();
     lose(*enc0);
     EXPECT_FALSE(port.Connected());
     EXPECT_EQ(page->Com_Etat, "Reconnexion\x85");
-    EXPECT_TRUE(page->Com_Etat_Alerte);
+    EXPECT_TRUE(page->Com_Etat_Alert);
     EXPECT_EQ(page->Com_Erreur, EComPort(CE_WaitFailed, EIO).Message());
-    EXPECT_EQ(ini.LireTexte(settings::PortOpen.section(), settings::PortOpen.key()), "1");
+    EXPECT_EQ(ini.ReadString(settings::PortOpen.section(), settings::PortOpen.key()), "1");
     EXPECT_TRUE(errors.isEmpty()); // nothing reached the application-wide handler: no box, no stop
 
     page->Com_LedClick();
-    EXPECT_FALSE(supervisor->Reconnexion.EnCours());
+    EXPECT_FALSE(supervisor->Reconnection.Active());
     EXPECT_EQ(page->Com_Etat, "Arr\xEAt\xE9");
-    EXPECT_FALSE(page->Com_Etat_Alerte);
-    EXPECT_EQ(ini.LireTexte(settings::PortOpen.section(), settings::PortOpen.key()), "0");
+    EXPECT_FALSE(page->Com_Etat_Alert);
+    EXPECT_EQ(ini.ReadString(settings::PortOpen.section(), settings::PortOpen.key()), "0");
     // The device comes back: nothing opens it any more.
     EncoderSimulator& back = machine.addEncoder("ttyV0");
     EXPECT_FALSE(waitUntil([&] { return port.Connected(); }, 1000));
     EXPECT_TRUE(back.receivedLines().isEmpty());
 }
 
-TEST_F(ReconnexionTest, AFlappingDeviceIsFollowedEveryTimeWithoutGrowth) {
+TEST_F(ReconnectionTest, AFlappingDeviceIsFollowedEveryTimeWithoutGrowth) {
     EncoderSimulator* sim = enc0;
     lose(*sim);
     sim = &machine.addEncoder("ttyV0");
@@ -67,12 +67,12 @@ TEST_F(ReconnexionTest, AFlappingDeviceIsFollowedEveryTimeWithoutGrowth) {
         ASSERT_TRUE(waitUntil([&] { return !sim->receivedLines().isEmpty(); }, 20000)); // the after-open query
         EXPECT_EQ(sim->receivedLines().first().text, "PS_TEXT");
     }
-    EXPECT_EQ(ini.LireTexte(settings::PortOpen.section(), settings::PortOpen.key()), "1");
+    EXPECT_EQ(ini.ReadString(settings::PortOpen.section(), settings::PortOpen.key()), "1");
     // Each simulator holds three descriptors of its own; the retired ones are closed.
     EXPECT_EQ(testsupport::descriptorCount(), descriptors);
 }
 
-TEST_F(ReconnexionTest, SomethingElseUnderTheSameNameIsAnErrorAndTheRetriesGoOn) {
+TEST_F(ReconnectionTest, SomethingElseUnderTheSameNameIsAnErrorAndTheRetriesGoOn) {
     const QByteArray name = machine.path("ttyV0");
     lose(*enc0);
     struct Imposter {
@@ -96,7 +96,7 @@ TEST_F(ReconnexionTest, SomethingElseUnderTheSameNameIsAnErrorAndTheRetriesGoOn)
         const QByteArray before = page->Com_Erreur;
         EXPECT_TRUE(waitUntil([&] { return page->Com_Erreur != before; }, 20000));
         EXPECT_FALSE(port.Connected());
-        EXPECT_TRUE(supervisor->Reconnexion.EnCours());
+        EXPECT_TRUE(supervisor->Reconnection.Active());
         imposter.remove();
     }
     machine.addEncoder("ttyV0");
@@ -104,14 +104,14 @@ TEST_F(ReconnexionTest, SomethingElseUnderTheSameNameIsAnErrorAndTheRetriesGoOn)
     EXPECT_TRUE(errors.isEmpty());
 }
 
-TEST_F(ReconnexionTest, ChoosingAnotherPortEndsTheRetriesAndOpensIt) {
+TEST_F(ReconnectionTest, ChoosingAnotherPortEndsTheRetriesAndOpensIt) {
     lose(*enc0);
     page->Com_Port.Choose(1); // ttyV1
-    EXPECT_FALSE(supervisor->Reconnexion.EnCours());
+    EXPECT_FALSE(supervisor->Reconnection.Active());
     EXPECT_TRUE(port.Connected());
     EXPECT_EQ(port.Port(), machine.path("ttyV1"));
-    EXPECT_EQ(ini.LireTexte(settings::PortName.section(), settings::PortName.key()), machine.path("ttyV1"));
-    EXPECT_EQ(ini.LireTexte(settings::PortOpen.section(), settings::PortOpen.key()), "1");
+    EXPECT_EQ(ini.ReadString(settings::PortName.section(), settings::PortName.key()), machine.path("ttyV1"));
+    EXPECT_EQ(ini.ReadString(settings::PortOpen.section(), settings::PortOpen.key()), "1");
     EXPECT_TRUE(waitUntil([&] { return !enc1->receivedLines().isEmpty(); }, 20000));
 }
 

@@ -10,9 +10,9 @@
 #include "serial/widgets/pageparametrage.h"
 #include "serial/widgets/tcomled.h"
 #include "support/click.h"
-#include "support/window_env.h"
 #include "support/machine_ports.h"
 #include "support/wait.h"
+#include "support/window_env.h"
 #include "ui/widgets/drawntabwidget.h"
 
 #include <QPlainTextEdit>
@@ -24,32 +24,32 @@ namespace {
 
 using testsupport::waitUntil;
 
-TEST(FenetreJournalTest, TheSimulatorSaysSoOnTheLinkAndInEveryJournalLine) {
+TEST(WindowJournalTest, TheSimulatorSaysSoOnTheLinkAndInEveryJournalLine) {
     QTemporaryDir dir;
-    FenetreEnv fenv{QFile::encodeName(dir.path())};
+    WindowEnv fenv{QFile::encodeName(dir.path())};
     QDir().mkpath(QFile::decodeName(fenv.dossierDonnees()));
-    TODLPluginRDS fenetre{QByteArray()};
-    fenetre.FormCreate();
-    PortPage& page = *fenetre.pagePort;
-    EXPECT_EQ(fenetre.ClasseurRDS->tabText(fenetre.ClasseurRDS->count() - 1), "Journal");
-    EXPECT_TRUE(fenetre.pageJournal->Journal_Vue->isReadOnly());
-    EXPECT_TRUE(fenetre.pageJournal->Journal_Dossier->isEnabled());
+    TODLPluginRDS window{QByteArray()};
+    window.FormCreate();
+    PageParametrageState& page = *window.pageParametrageState;
+    EXPECT_EQ(window.ClasseurRDS->tabText(window.ClasseurRDS->count() - 1), "Journal");
+    EXPECT_TRUE(window.exchangeJournalPage->Journal_View->isReadOnly());
+    EXPECT_TRUE(window.exchangeJournalPage->Journal_Folder->isEnabled());
 
     page.Com_Port.Choose(page.Com_Port.IndexOfNoCase(BuiltInEncoder::EntryName()));
     page.Com_LedClick();
-    ASSERT_TRUE(fenetre.ComPort1.Connected());
+    ASSERT_TRUE(window.ComPort1.Connected());
     EXPECT_EQ(page.Com_Etat, "Connect\xE9 (simulateur)");
-    EXPECT_EQ(fenetre.pageParametrage->Com_Etat->text(), QString::fromUtf8("Connecté (simulateur)"));
-    QPlainTextEdit* vue = fenetre.pageJournal->Journal_Vue;
-    ASSERT_TRUE(waitUntil([&] { return vue->toPlainText().contains("> PS_TEXT  <"); }, 20000));
-    for (const QString& ligne : vue->toPlainText().split('\n'))
-        EXPECT_TRUE(ligne.contains("[simulateur]")) << ligne.toStdString();
+    EXPECT_EQ(window.pageParametrage->Com_Etat->text(), QString::fromUtf8("Connecté (simulateur)"));
+    QPlainTextEdit* view = window.exchangeJournalPage->Journal_View;
+    ASSERT_TRUE(waitUntil([&] { return view->toPlainText().contains("> PS_TEXT  <"); }, 20000));
+    for (const QString& line : view->toPlainText().split('\n'))
+        EXPECT_TRUE(line.contains("[simulateur]")) << line.toStdString();
 
     // The journal file holds the same lines once written out.
-    fenetre.Journal.Fermer();
-    QFile fichier(QFile::decodeName(fenv.dossierDonnees() + "journal.txt"));
-    ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(fichier.readAll().contains("[simulateur]  > PS_TEXT  < "));
+    window.Journal.Close();
+    QFile file(QFile::decodeName(fenv.dossierDonnees() + "journal.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("[simulateur]  > PS_TEXT  < "));
 }
 
 } // namespace
@@ -58,31 +58,31 @@ namespace {
 
 // The real window with its port on a machine port: the device goes away while idle, the page shows the
 // retries in the error colour, and a click on the link indicator (the user's close) ends them for good.
-TEST(FenetreReconnexionTest, TheUsersCloseOnTheWindowEndsTheRetries) {
+TEST(WindowReconnectionTest, TheUsersCloseOnTheWindowEndsTheRetries) {
     QTemporaryDir dir;
-    FenetreEnv fenv{QFile::encodeName(dir.path())};
+    WindowEnv fenv{QFile::encodeName(dir.path())};
     testsupport::MachinePorts machine;
     EncoderSimulator* enc = &machine.addEncoder("ttyV0");
     QDir().mkpath(QFile::decodeName(fenv.dossierDonnees()));
-    FichierIni(fenv.settingsPath())
-        .EcrireTexte(settings::PortName.section(), settings::PortName.key(), machine.path("ttyV0"));
-    FichierIni(fenv.settingsPath()).EcrireTexte(settings::PortOpen.section(), settings::PortOpen.key(), "1");
-    TODLPluginRDS fenetre{QByteArray()};
-    fenetre.FormCreate();
-    ASSERT_TRUE(fenetre.ComPort1.Connected());
-    PageParametrage& page = *fenetre.pageParametrage;
+    IniFile(fenv.settingsPath())
+        .WriteString(settings::PortName.section(), settings::PortName.key(), machine.path("ttyV0"));
+    IniFile(fenv.settingsPath()).WriteString(settings::PortOpen.section(), settings::PortOpen.key(), "1");
+    TODLPluginRDS window{QByteArray()};
+    window.FormCreate();
+    ASSERT_TRUE(window.ComPort1.Connected());
+    PageParametrage& page = *window.pageParametrage;
 
     enc->stop();
     ASSERT_TRUE(waitUntil([&] { return page.Com_Etat->text() == QString::fromUtf8("Reconnexion…"); }, 20000));
     EXPECT_NE(page.Com_Etat->palette().color(QPalette::WindowText), page.palette().color(QPalette::WindowText));
-    EXPECT_EQ(FichierIni(fenv.settingsPath()).LireTexte(settings::PortOpen.section(), settings::PortOpen.key()), "1");
+    EXPECT_EQ(IniFile(fenv.settingsPath()).ReadString(settings::PortOpen.section(), settings::PortOpen.key()), "1");
 
     testsupport::click(page.Com_Led);
     EXPECT_EQ(page.Com_Etat->text(), QString::fromUtf8("Arrêté"));
-    EXPECT_EQ(FichierIni(fenv.settingsPath()).LireTexte(settings::PortOpen.section(), settings::PortOpen.key()), "0");
+    EXPECT_EQ(IniFile(fenv.settingsPath()).ReadString(settings::PortOpen.section(), settings::PortOpen.key()), "0");
     enc = &machine.addEncoder("ttyV0");
     // Longer than a retry period: nothing opens the port again.
-    EXPECT_FALSE(waitUntil([&] { return fenetre.ComPort1.Connected(); }, 2 * ReconnexionPort::IntervalleEssaiMs));
+    EXPECT_FALSE(waitUntil([&] { return window.ComPort1.Connected(); }, 2 * PortReconnector::RetryIntervalMs));
     EXPECT_TRUE(enc->receivedLines().isEmpty());
 }
 
@@ -91,22 +91,22 @@ TEST(FenetreReconnexionTest, TheUsersCloseOnTheWindowEndsTheRetries) {
 namespace {
 
 // A journal that cannot be written is said on the port page; the program goes on exchanging.
-TEST(FenetreJournalTest, AJournalThatCannotBeWrittenIsSaidOnThePortPageAndExchangesGoOn) {
+TEST(WindowJournalTest, AJournalThatCannotBeWrittenIsSaidOnThePortPageAndExchangesGoOn) {
     QTemporaryDir dir;
-    FenetreEnv fenv{QFile::encodeName(dir.path())};
+    WindowEnv fenv{QFile::encodeName(dir.path())};
     testsupport::MachinePorts machine;
     EncoderSimulator& enc = machine.addEncoder("ttyV0");
     QDir().mkpath(QFile::decodeName(fenv.dossierDonnees() + "journal.txt")); // a folder where the file should be
-    FichierIni(fenv.settingsPath())
-        .EcrireTexte(settings::PortName.section(), settings::PortName.key(), machine.path("ttyV0"));
-    FichierIni(fenv.settingsPath()).EcrireTexte(settings::PortOpen.section(), settings::PortOpen.key(), "1");
-    TODLPluginRDS fenetre{QByteArray()};
-    fenetre.FormCreate();
-    PageParametrage& page = *fenetre.pageParametrage;
+    IniFile(fenv.settingsPath())
+        .WriteString(settings::PortName.section(), settings::PortName.key(), machine.path("ttyV0"));
+    IniFile(fenv.settingsPath()).WriteString(settings::PortOpen.section(), settings::PortOpen.key(), "1");
+    TODLPluginRDS window{QByteArray()};
+    window.FormCreate();
+    PageParametrage& page = *window.pageParametrage;
     ASSERT_TRUE(waitUntil(
         [&] { return page.Com_Erreur->text().startsWith(QString::fromUtf8("Journal des échanges arrêté")); }, 20000));
     const qsizetype before = enc.receivedLines().size();
-    fenetre.pagePort->Com_PS_LabelClick();
+    window.pageParametrageState->Com_PS_LabelClick();
     EXPECT_TRUE(waitUntil([&] { return enc.receivedLines().size() > before; }, 20000));
 }
 

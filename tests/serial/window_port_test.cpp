@@ -3,8 +3,8 @@
 
 #include "app/dossier_donnees.h"
 #include "app/widgets/todlpluginrds.h"
-#include "core/utilities.h"
 #include "core/settings_table.h"
+#include "core/utilities.h"
 #include "serial/ecomport.h"
 #include "serial/pageparametragestate.h"
 #include "serial/widgets/clickablelabel.h"
@@ -12,9 +12,9 @@
 #include "serial/widgets/tcomcombobox.h"
 #include "serial/widgets/tcomled.h"
 #include "support/click.h"
-#include "support/window_env.h"
 #include "support/machine_ports.h"
 #include "support/wait.h"
+#include "support/window_env.h"
 #include "ui/titre_programme.h"
 #include "ui/widgets/pageintitule.h"
 
@@ -37,48 +37,48 @@ QByteArrayList lines(const EncoderSimulator& sim) {
     return out;
 }
 
-class FenetrePortTest : public testing::Test {
+class WindowPortTest : public testing::Test {
 protected:
     void SetUp() override {
         QDir().mkpath(QFile::decodeName(fenv.dossierDonnees()));
         enc = &machine.addEncoder("ttyV0");
     }
-    void TearDown() override { fenetre.reset(); }
-    FichierIni settings() const { return FichierIni(CheminReglages(fenv.dossierDonnees(), CheminExecutable())); }
+    void TearDown() override { window.reset(); }
+    IniFile settings() const { return IniFile(SettingsPath(fenv.dossierDonnees(), ExecutablePath())); }
     void store(const QByteArray& content) {
-        QFile f(QFile::decodeName(settings().Chemin()));
+        QFile f(QFile::decodeName(settings().Path()));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(content);
     }
     void start() {
-        fenetre = std::make_unique<TODLPluginRDS>(QByteArray());
-        fenetre->FormCreate();
-        ASSERT_TRUE(waitUntil([&] { return fenetre->isVisible(); }));
-        page = fenetre->pageParametrage;
-        engine = fenetre->pagePort;
+        window = std::make_unique<TODLPluginRDS>(QByteArray());
+        window->FormCreate();
+        ASSERT_TRUE(waitUntil([&] { return window->isVisible(); }));
+        page = window->pageParametrage;
+        engine = window->pageParametrageState;
     }
     bool idle() {
-        return waitUntil([&] { return fenetre->FileEnvoi.isEmpty() && !fenetre->State.ExchangeBusy; });
+        return waitUntil([&] { return window->FileEnvoi.isEmpty() && !window->State.ExchangeBusy; });
     }
 
     QTemporaryDir dir;
-    FenetreEnv fenv{QFile::encodeName(dir.path())};
+    WindowEnv fenv{QFile::encodeName(dir.path())};
     testsupport::MachinePorts machine;
     EncoderSimulator* enc = nullptr;
-    std::unique_ptr<TODLPluginRDS> fenetre;
+    std::unique_ptr<TODLPluginRDS> window;
     PageParametrage* page = nullptr;
-    PortPage* engine = nullptr;
+    PageParametrageState* engine = nullptr;
 };
 
-TEST_F(FenetrePortTest, StartRestoresOpensThePortItLeftOpenAndSavesThePortSettings) {
+TEST_F(WindowPortTest, StartRestoresOpensThePortItLeftOpenAndSavesThePortSettings) {
     store("[COM]\r\nPort=" + machine.path("ttyV0") +
           "\r\nVitesse=19200\r\nEtat=1\r\nRetard=100\r\n[Flux]\r\nNom= Radio Test \r\n");
     start();
-    EXPECT_TRUE(fenetre->ComPort1.Connected());
-    EXPECT_EQ(fenetre->ComPort1.BaudRate(), br19200);
-    EXPECT_FALSE(fenetre->State.DemarrageEnCours);
-    EXPECT_EQ(fenetre->ReglagesEnvoi.delayMs, 100);
-    EXPECT_EQ(fenetre->windowTitle(), "Radio Test - Ondaline Plugin RDS");
+    EXPECT_TRUE(window->ComPort1.Connected());
+    EXPECT_EQ(window->ComPort1.BaudRate(), br19200);
+    EXPECT_FALSE(window->State.DemarrageEnCours);
+    EXPECT_EQ(window->CurrentSendSettings.delayMs, 100);
+    EXPECT_EQ(window->windowTitle(), "Radio Test - Ondaline Plugin RDS");
     // Opening: the status query, then the title flow (no title file: the command name and "=" alone) and its
     // read-back; the response-wait switch at the end of the start re-sends the title and queries the status.
     ASSERT_TRUE(idle());
@@ -87,43 +87,43 @@ TEST_F(FenetrePortTest, StartRestoresOpensThePortItLeftOpenAndSavesThePortSettin
     EXPECT_EQ(page->Com_PS->text(), "PS_TEXT=");
     EXPECT_TRUE(page->Com_PS->font().bold());
     EXPECT_EQ(page->Com_Etat->text(), QString::fromUtf8("Connecté"));
-    const FichierIni ini = settings();
-    EXPECT_EQ(ini.LireTexte(settings::DataBits.section(), settings::DataBits.key()), "8");
-    EXPECT_EQ(ini.LireTexte(settings::StreamName.section(), settings::StreamName.key()), "Radio Test");
-    EXPECT_EQ(ini.LireTexte(settings::PortOpen.section(), settings::PortOpen.key()), "1");
+    const IniFile ini = settings();
+    EXPECT_EQ(ini.ReadString(settings::DataBits.section(), settings::DataBits.key()), "8");
+    EXPECT_EQ(ini.ReadString(settings::StreamName.section(), settings::StreamName.key()), "Radio Test");
+    EXPECT_EQ(ini.ReadString(settings::PortOpen.section(), settings::PortOpen.key()), "1");
 }
 
-TEST_F(FenetrePortTest, AnAbsentPortLeftOpenShowsItsErrorAndStopsTheStart) {
+TEST_F(WindowPortTest, AnAbsentPortLeftOpenShowsItsErrorAndStopsTheStart) {
     store("[COM]\r\nPort=" + machine.path("ttyV0") + "\r\nEtat=1\r\n");
     enc->stop();
     start();
-    EXPECT_FALSE(fenetre->ComPort1.Connected());
-    EXPECT_TRUE(page->DerniereErreur().startsWith("Impossible d'ouvrir le port COM (Error: "));
+    EXPECT_FALSE(window->ComPort1.Connected());
+    EXPECT_TRUE(page->LastError().startsWith("Impossible d'ouvrir le port COM (Error: "));
     EXPECT_TRUE(page->Com_Erreur->text().startsWith("Impossible d'ouvrir le port COM"));
-    EXPECT_TRUE(fenetre->State.DemarrageEnCours);
-    EXPECT_EQ(settings().LireTexte(settings::BaudRate.section(), settings::BaudRate.key(), "none"),
+    EXPECT_TRUE(window->State.DemarrageEnCours);
+    EXPECT_EQ(settings().ReadString(settings::BaudRate.section(), settings::BaudRate.key(), "none"),
               "none"); // the last step did not run
     EXPECT_EQ(page->Com_Etat->text(), QString::fromUtf8("Arrêté"));
 }
 
-TEST_F(FenetrePortTest, QuittingWithThePortOpenKeepsItsStateClosingByHandDoesNot) {
+TEST_F(WindowPortTest, QuittingWithThePortOpenKeepsItsStateClosingByHandDoesNot) {
     store("[COM]\r\nPort=" + machine.path("ttyV0") + "\r\n");
     start();
     click(page->Com_Led);
-    ASSERT_TRUE(fenetre->ComPort1.Connected());
-    EXPECT_EQ(settings().LireTexte(settings::PortOpen.section(), settings::PortOpen.key()), "1");
-    fenetre.reset();
-    EXPECT_EQ(settings().LireTexte(settings::PortOpen.section(), settings::PortOpen.key()), "1");
+    ASSERT_TRUE(window->ComPort1.Connected());
+    EXPECT_EQ(settings().ReadString(settings::PortOpen.section(), settings::PortOpen.key()), "1");
+    window.reset();
+    EXPECT_EQ(settings().ReadString(settings::PortOpen.section(), settings::PortOpen.key()), "1");
 
     start();
-    ASSERT_TRUE(fenetre->ComPort1.Connected());
+    ASSERT_TRUE(window->ComPort1.Connected());
     click(page->Com_Etat);
-    EXPECT_FALSE(fenetre->ComPort1.Connected());
-    fenetre.reset();
-    EXPECT_EQ(settings().LireTexte(settings::PortOpen.section(), settings::PortOpen.key()), "0");
+    EXPECT_FALSE(window->ComPort1.Connected());
+    window.reset();
+    EXPECT_EQ(settings().ReadString(settings::PortOpen.section(), settings::PortOpen.key()), "0");
 }
 
-TEST_F(FenetrePortTest, ControlsAsDesigned) {
+TEST_F(WindowPortTest, ControlsAsDesigned) {
     start();
     EXPECT_EQ(page->Com_Commande->maxLength(), 64);
     EXPECT_EQ(page->Com_Commande->text(), "PS_TEXT");
@@ -156,7 +156,7 @@ TEST_F(FenetrePortTest, ControlsAsDesigned) {
     EXPECT_EQ(page->Com_Etat->text(), QString::fromUtf8("Arrêté"));
 }
 
-TEST_F(FenetrePortTest, TheUsersActionsReachTheHandlers) {
+TEST_F(WindowPortTest, TheUsersActionsReachTheHandlers) {
     store("[COM]\r\nPort=" + machine.path("ttyV0") + "\r\nEtat=1\r\n");
     start();
     ASSERT_TRUE(idle());
@@ -164,13 +164,13 @@ TEST_F(FenetrePortTest, TheUsersActionsReachTheHandlers) {
 
     // A spinner arrow saves only.
     page->Com_Retard_Position->stepUp();
-    EXPECT_EQ(settings().LireEntier(settings::SendDelay.section(), settings::SendDelay.key(), -1), 50);
-    EXPECT_TRUE(fenetre->FileEnvoi.isEmpty());
+    EXPECT_EQ(settings().ReadInteger(settings::SendDelay.section(), settings::SendDelay.key(), -1), 50);
+    EXPECT_TRUE(window->FileEnvoi.isEmpty());
     page->Com_Retard_Position->stepDown();
 
     // A list choice applies, saves and queries.
     emit page->Com_Parite->activated(page->Com_Parite->findText("Impaire"));
-    EXPECT_EQ(settings().LireTexte(settings::Parity.section(), settings::Parity.key()), "Impaire");
+    EXPECT_EQ(settings().ReadString(settings::Parity.section(), settings::Parity.key()), "Impaire");
     ASSERT_TRUE(idle());
     EXPECT_EQ(lines(*enc), (QByteArrayList{"PS_TEXT=", "PS_TEXT?", "PS_TEXT"}));
 
@@ -193,7 +193,7 @@ TEST_F(FenetrePortTest, TheUsersActionsReachTheHandlers) {
     EXPECT_EQ(page->Reponse->text(), "");
     EXPECT_FALSE(page->Requete_Demander->isEnabled());
     EXPECT_FALSE(page->Reponse->isEnabled());
-    EXPECT_TRUE(fenetre->ReglagesEnvoi.responseWaitOff);
+    EXPECT_TRUE(window->CurrentSendSettings.responseWaitOff);
     click(page->Com_Delai_Desactiver_Label);
     EXPECT_FALSE(page->Com_Delai_Desactiver->isChecked());
 
@@ -205,14 +205,14 @@ TEST_F(FenetrePortTest, TheUsersActionsReachTheHandlers) {
     EXPECT_EQ(page->Com_Erreur->toolTip(), "");
 }
 
-TEST_F(FenetrePortTest, TheStreamNameIsSavedTrimmedAndNamesTheWindow) {
+TEST_F(WindowPortTest, TheStreamNameIsSavedTrimmedAndNamesTheWindow) {
     start();
-    fenetre->pageIntitule->Options_NomFlux->setText("  Ma Radio  ");
-    EXPECT_EQ(settings().LireTexte(settings::StreamName.section(), settings::StreamName.key()), "Ma Radio");
-    EXPECT_EQ(fenetre->windowTitle(), "Ma Radio - Ondaline Plugin RDS");
-    fenetre->pageIntitule->Options_NomFlux->setText(" ");
-    EXPECT_EQ(fenetre->windowTitle().toLatin1(), TitreProgramme(true));
-    EXPECT_EQ(fenetre->pageIntitule->Options_NomFlux->maxLength(), 50);
+    window->pageIntitule->Options_NomFlux->setText("  Ma Radio  ");
+    EXPECT_EQ(settings().ReadString(settings::StreamName.section(), settings::StreamName.key()), "Ma Radio");
+    EXPECT_EQ(window->windowTitle(), "Ma Radio - Ondaline Plugin RDS");
+    window->pageIntitule->Options_NomFlux->setText(" ");
+    EXPECT_EQ(window->windowTitle().toLatin1(), TitreProgramme(true));
+    EXPECT_EQ(window->pageIntitule->Options_NomFlux->maxLength(), 50);
 }
 
 } // namespace

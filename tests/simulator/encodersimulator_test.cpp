@@ -35,12 +35,13 @@ public:
     }
     bool isOpen() const { return fd_ >= 0; }
     void send(const QByteArray& bytes) { ASSERT_EQ(::write(fd_, bytes.constData(), bytes.size()), bytes.size()); }
-    // Reads until the line stays silent for silenceMs, or for 3 s at most.
-    QByteArray receive(int silenceMs = 150) {
+    // Waits up to firstMs for the first byte (a loaded machine may be slow to answer), then reads until the
+    // line stays silent for silenceMs, or for 3 s at most.
+    QByteArray receive(int silenceMs = 150, int firstMs = 5000) {
         QByteArray got;
         pollfd p{fd_, POLLIN, 0};
-        const auto end = steady_clock::now() + seconds(3);
-        while (steady_clock::now() < end && ::poll(&p, 1, silenceMs) > 0) {
+        const auto end = steady_clock::now() + seconds(3) + milliseconds(firstMs);
+        while (steady_clock::now() < end && ::poll(&p, 1, got.isEmpty() ? firstMs : silenceMs) > 0) {
             char buffer[4096];
             const auto n = ::read(fd_, buffer, sizeof buffer);
             if (n <= 0) break;
@@ -139,15 +140,15 @@ TEST_F(EncoderSimulatorTest, EndlessTalkerAndVanishing) {
     sim.setEndlessTalk(true, 10);
     EXPECT_GE(line.receive(100).count("BLA BLA BLA\r\n"), 3);
     sim.setEndlessTalk(false);
-    line.receive(100);
-    EXPECT_EQ(line.receive(100), QByteArray());
+    line.receive(100, 100);
+    EXPECT_EQ(line.receive(100, 300), QByteArray());
 
     sim.setVanishOnLine(2);
     line.send("FIRST=1\r\n");
     EXPECT_EQ(line.receive(), "OK\r\n");
     line.send("SECOND=2\r\n");
     ASSERT_TRUE(testsupport::waitUntil([&] { return sim.hasVanished(); }, 5000));
-    EXPECT_EQ(line.receive(), QByteArray()) << "the second line is not answered";
+    EXPECT_EQ(line.receive(150, 300), QByteArray()) << "the second line is not answered";
     EXPECT_EQ(sim.receivedLines().size(), 2);
     EXPECT_TRUE(sim.isRunning());
 }

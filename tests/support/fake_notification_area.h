@@ -8,31 +8,31 @@
 
 namespace testsupport {
 
-class ZoneFactice : public ZoneNotification {
+class FakeNotificationArea : public NotificationArea {
 public:
-    void Ajouter(const SourceIcone& source, const QString& texte) override {
-        ++ajouts;
-        Modifier(source, texte);
+    void Add(const IconSource& source, const QString& text) override {
+        ++adds;
+        Modify(source, text);
         present = true;
     }
-    void Modifier(const SourceIcone& source, const QString& texte) override {
+    void Modify(const IconSource& source, const QString& text) override {
         images.append(source.image);
-        icone = source;
-        bulle = texte;
+        icon = source;
+        tip = text;
     }
-    void Supprimer() override { present = false; }
-    bool Disponible() const override { return hote; }
-    void OuvrirMenu(QPoint position) override { menus.append(position); }
-    QPoint PositionCurseur() const override { return curseur; }
+    void Remove() override { present = false; }
+    bool Available() const override { return host; }
+    void OpenMenu(QPoint position) override { menus.append(position); }
+    QPoint CursorPosition() const override { return cursor; }
 
-    bool hote = true;
+    bool host = true;
     bool present = false;
-    int ajouts = 0;
-    SourceIcone icone;
-    QString bulle;
+    int adds = 0;
+    IconSource icon;
+    QString tip;
     QList<int> images; // every picture given, in order
     QList<QPoint> menus;
-    QPoint curseur{700, 750};
+    QPoint cursor{700, 750};
 };
 
 } // namespace testsupport

@@ -12,33 +12,33 @@
 
 namespace testsupport {
 
-inline void parcourir(const QByteArray& racine, const QByteArray& relatif, QMap<QByteArray, QByteArray>& out) {
-    DIR* d = ::opendir((racine + relatif).constData());
+inline void walk(const QByteArray& root, const QByteArray& relative, QMap<QByteArray, QByteArray>& out) {
+    DIR* d = ::opendir((root + relative).constData());
     if (!d) return;
     while (const dirent* e = ::readdir(d)) {
-        const QByteArray nom = e->d_name;
-        if (nom == "." || nom == "..") continue;
-        const QByteArray chemin = relatif + nom;
+        const QByteArray name = e->d_name;
+        if (name == "." || name == "..") continue;
+        const QByteArray path = relative + name;
         struct stat info {};
-        if (::lstat((racine + chemin).constData(), &info) != 0) continue;
+        if (::lstat((root + path).constData(), &info) != 0) continue;
         if (S_ISDIR(info.st_mode)) {
-            out[chemin + '/'] = {};
-            parcourir(racine, chemin + '/', out);
+            out[path + '/'] = {};
+            walk(root, path + '/', out);
         } else if (S_ISLNK(info.st_mode)) {
-            char cible[4096];
-            const ssize_t n = ::readlink((racine + chemin).constData(), cible, sizeof cible);
-            out[chemin] = "-> " + QByteArray(cible, n > 0 ? int(n) : 0);
+            char target[4096];
+            const ssize_t n = ::readlink((root + path).constData(), target, sizeof target);
+            out[path] = "-> " + QByteArray(target, n > 0 ? int(n) : 0);
         } else {
-            QFile f(QFile::decodeName(racine + chemin));
-            out[chemin] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+            QFile f(QFile::decodeName(root + path));
+            out[path] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
         }
     }
     ::closedir(d);
 }
 
-inline QMap<QByteArray, QByteArray> arborescence(const QByteArray& racine) {
+inline QMap<QByteArray, QByteArray> fileTree(const QByteArray& root) {
     QMap<QByteArray, QByteArray> out;
-    parcourir(racine.endsWith('/') ? racine : racine + '/', {}, out);
+    walk(root.endsWith('/') ? root : root + '/', {}, out);
     return out;
 }
 

@@ -72,7 +72,7 @@ public:
             QDir(dir_.path()).mkdir(sub);
         QFile::setPermissions(dir_.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         env_.set("XDG_CONFIG_HOME", QFile::encodeName(dir_.filePath("config")));
-        if (dataFolder == DataFolder::Prepared) QDir().mkpath(QFile::decodeName(DossierDe(settingsPath())));
+        if (dataFolder == DataFolder::Prepared) QDir().mkpath(QFile::decodeName(FolderOf(settingsPath())));
     }
     ~RealProgram() { stop(); }
     RealProgram(const RealProgram&) = delete;
@@ -84,11 +84,11 @@ public:
     // The settings file of the program, or of a copy of it, computed the way the program computes it.
     QByteArray settingsPath(const QString& program = ONDALINE_PROGRAM) const {
         const QByteArray executable = QFile::encodeName(program);
-        return CheminReglages(CalculerDossierDonnees(DossierDe(executable)), executable);
+        return SettingsPath(ComputeDataFolder(FolderOf(executable)), executable);
     }
     // Writes the program's settings file, with its folder.
     void store(const QByteArray& settings) const {
-        QDir().mkpath(QFile::decodeName(DossierDe(settingsPath())));
+        QDir().mkpath(QFile::decodeName(FolderOf(settingsPath())));
         QFile f(QFile::decodeName(settingsPath()));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(settings);

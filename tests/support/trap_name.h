@@ -7,9 +7,9 @@
 
 namespace testsupport {
 
-inline const QByteArray nomPiege = "it's $(touch x) ;rm -rf ~\nback\\slash %f \"`touch y`\"";
+inline const QByteArray trapName = "it's $(touch x) ;rm -rf ~\nback\\slash %f \"`touch y`\"";
 
 // The marker files an injected command would leave in its current folder.
-inline const char* const marqueursPiege[] = {"x", "y"};
+inline const char* const trapMarkers[] = {"x", "y"};
 
 } // namespace testsupport

@@ -9,21 +9,21 @@
 
 #include <QByteArray>
 
-class FenetreEnv {
+class WindowEnv {
 public:
-    explicit FenetreEnv(const QByteArray& root) {
+    explicit WindowEnv(const QByteArray& root) {
         env_.set("XDG_CONFIG_HOME", root + "/config");
         env_.set("ONDALINE_TRACE", std::nullopt);
         // A hand-off "UNINSTALL" in a test is declined without a box, unless the test asks otherwise.
         env_.set("ONDALINE_REPONSE_DESINSTALLATION", "non");
-        dossierDonnees_ = CalculerDossierDonnees(DossierDe(CheminExecutable()));
+        dossierDonnees_ = ComputeDataFolder(FolderOf(ExecutablePath()));
     }
-    FenetreEnv(const FenetreEnv&) = delete;
-    FenetreEnv& operator=(const FenetreEnv&) = delete;
+    WindowEnv(const WindowEnv&) = delete;
+    WindowEnv& operator=(const WindowEnv&) = delete;
 
     // The data folder a window built now takes.
     const QByteArray& dossierDonnees() const { return dossierDonnees_; }
-    QByteArray settingsPath() const { return CheminReglages(dossierDonnees_, CheminExecutable()); }
+    QByteArray settingsPath() const { return SettingsPath(dossierDonnees_, ExecutablePath()); }
 
 private:
     EnvGuard env_;

@@ -11,18 +11,18 @@
 namespace testsupport {
 
 // Waits until the window's queue is empty and no exchange runs.
-inline bool FenetreAuRepos(TODLPluginRDS& fenetre) {
-    return waitUntil([&] { return fenetre.FileEnvoi.isEmpty() && !fenetre.State.ExchangeBusy; });
+inline bool WindowAtRest(TODLPluginRDS& window) {
+    return waitUntil([&] { return window.FileEnvoi.isEmpty() && !window.State.ExchangeBusy; });
 }
 
 // Waits for the window to be at rest and returns what the encoder received since the last call, then forgets it.
-inline QByteArrayList EnvoisRecus(TODLPluginRDS& fenetre, EncoderSimulator& encodeur) {
-    EXPECT_TRUE(FenetreAuRepos(fenetre));
-    QByteArrayList lignes;
-    for (const auto& ligne : encodeur.receivedLines())
-        lignes.append(ligne.text);
-    encodeur.clearReceived();
-    return lignes;
+inline QByteArrayList ReceivedSends(TODLPluginRDS& window, EncoderSimulator& encoder) {
+    EXPECT_TRUE(WindowAtRest(window));
+    QByteArrayList lines;
+    for (const auto& line : encoder.receivedLines())
+        lines.append(line.text);
+    encoder.clearReceived();
+    return lines;
 }
 
 } // namespace testsupport

@@ -27,21 +27,21 @@ struct Row {
     qint32 prioritaire;
 };
 
-class LireAnnonceTest : public ::testing::TestWithParam<Row> {};
+class ParseAnnouncementTest : public ::testing::TestWithParam<Row> {};
 
-TEST_P(LireAnnonceTest, GivesTheRecord) {
+TEST_P(ParseAnnouncementTest, GivesTheRecord) {
     const Row& row = GetParam();
-    const TAnnoncePrioritaire annonce = LireAnnonce(row.bytes);
-    EXPECT_EQ(annonce.information, row.information);
-    EXPECT_EQ(annonce.prioritaire, row.prioritaire);
-    EXPECT_TRUE(annonce.ouverture.isEmpty());
-    EXPECT_TRUE(annonce.fermeture.isEmpty());
+    const TAnnoncePrioritaire announcement = ParseAnnouncement(row.bytes);
+    EXPECT_EQ(announcement.information, row.information);
+    EXPECT_EQ(announcement.prioritaire, row.prioritaire);
+    EXPECT_TRUE(announcement.ouverture.isEmpty());
+    EXPECT_TRUE(announcement.fermeture.isEmpty());
 }
 
 const QByteArray kLong(3000, 'A');
 
 INSTANTIATE_TEST_SUITE_P(
-    Files, LireAnnonceTest,
+    Files, ParseAnnouncementTest,
     ::testing::Values(
         Row{"Priority", "[diffusion]\r\ninformation=Alerte m\xE9t\xE9o\r\nprioritaire=1\r\n", "Alerte m\xE9t\xE9o", 1},
         Row{"Trimmed", "[diffusion]\ninformation= \t Flash \t \nprioritaire=0\n", "Flash", 0},
@@ -79,8 +79,8 @@ TEST_F(FichierAnnonceTest, BadFilesHoldNoAnnouncementAndNeverBlock) {
     ASSERT_EQ(mkfifo(path("fifo.ini").constData(), 0644), 0);
     ASSERT_TRUE(testsupport::writeBytes(path("empty.ini"), ""));
     for (const char* name : {"missing.ini", "folder.ini", "fifo.ini", "empty.ini"})
-        EXPECT_EQ(LireFichierAnnonce(path(name)), TAnnoncePrioritaire{}) << name;
-    EXPECT_EQ(LireFichierAnnonce(QByteArray()), TAnnoncePrioritaire{});
+        EXPECT_EQ(ReadAnnouncementFile(path(name)), TAnnoncePrioritaire{}) << name;
+    EXPECT_EQ(ReadAnnouncementFile(QByteArray()), TAnnoncePrioritaire{});
 }
 
 TEST_F(FichierAnnonceTest, ATenMebibyteFileIsReadWhole) {
@@ -88,25 +88,25 @@ TEST_F(FichierAnnonceTest, ATenMebibyteFileIsReadWhole) {
     big.append(QByteArray(10 * 1024 * 1024, 'x'));
     big.append("\r\n[diffusion]\r\ninformation=late\r\n");
     ASSERT_TRUE(testsupport::writeBytes(path("big.ini"), big));
-    const TAnnoncePrioritaire annonce = LireFichierAnnonce(path("big.ini"));
+    const TAnnoncePrioritaire announcement = ReadAnnouncementFile(path("big.ini"));
     // The first section of a name wins, so the key of the second one is not seen.
-    EXPECT_EQ(annonce.information, "");
-    EXPECT_EQ(annonce.prioritaire, 1);
+    EXPECT_EQ(announcement.information, "");
+    EXPECT_EQ(announcement.prioritaire, 1);
 }
 
 TEST_F(FichierAnnonceTest, CreationWritesTheThreeLinesAndReadsAsNoAnnouncement) {
-    CreerFichierAnnonce(path("annonce.ini"));
+    CreateAnnouncementFile(path("annonce.ini"));
     QFile f(dir.filePath("annonce.ini"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "[diffusion]\r\ninformation=\r\nprioritaire=0\r\n");
-    EXPECT_EQ(LireFichierAnnonce(path("annonce.ini")), TAnnoncePrioritaire{});
+    EXPECT_EQ(ReadAnnouncementFile(path("annonce.ini")), TAnnoncePrioritaire{});
 }
 
 TEST_F(FichierAnnonceTest, CreationInAFolderThatCannotBeWrittenRaises) {
     ASSERT_TRUE(testsupport::writeBytes(path("plain"), "x"));
     // A plain file as the folder fails for every user, root included.
     for (const QByteArray& target : {path("plain/annonce.ini"), path("missing/annonce.ini")}) {
-        EXPECT_THROW(CreerFichierAnnonce(target), EIniWrite) << target.constData();
+        EXPECT_THROW(CreateAnnouncementFile(target), EIniWrite) << target.constData();
         EXPECT_FALSE(QFile::exists(QFile::decodeName(target)));
     }
 }
@@ -115,7 +115,7 @@ TEST_F(FichierAnnonceTest, CreationInAReadOnlyFolderRaisesWithoutRoot) {
     if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
     ASSERT_TRUE(QDir(dir.path()).mkdir("lecture"));
     ASSERT_EQ(chmod(path("lecture").constData(), 0555), 0);
-    EXPECT_THROW(CreerFichierAnnonce(path("lecture/annonce.ini")), EIniWrite);
+    EXPECT_THROW(CreateAnnouncementFile(path("lecture/annonce.ini")), EIniWrite);
     EXPECT_FALSE(QFile::exists(dir.filePath("lecture/annonce.ini")));
     chmod(path("lecture").constData(), 0755);
 }

@@ -11,52 +11,52 @@
 
 namespace {
 
-void taper(QWidget* w, const QString& texte) {
-    for (const QChar c : texte) {
+void typeText(QWidget* w, const QString& text) {
+    for (const QChar c : text) {
         QKeyEvent key(QEvent::KeyPress, c == '\n' ? Qt::Key_Return : 0, Qt::NoModifier, c == '\n' ? "\r" : QString(c));
         QApplication::sendEvent(w, &key);
     }
 }
 
-TEST(BoiteCommandes, TypingAndPastingStopAtTheLimit) {
-    BoiteCommandes boite;
+TEST(CommandListBox, TypingAndPastingStopAtTheLimit) {
+    CommandListBox box;
     int editions = 0;
-    QObject::connect(&boite, &BoiteCommandes::edited, [&] { ++editions; });
+    QObject::connect(&box, &CommandListBox::edited, [&] { ++editions; });
     // 1020 characters: two lines of 509 and a line break (2).
-    boite.insertPlainText(QString(509, 'A') + '\n' + QString(509, 'B'));
-    ASSERT_EQ(boite.Longueur(), 1020);
-    taper(&boite, "CDEFG");
-    EXPECT_EQ(boite.Longueur(), 1024);
-    EXPECT_TRUE(boite.toPlainText().endsWith("BCDEF"));
+    box.insertPlainText(QString(509, 'A') + '\n' + QString(509, 'B'));
+    ASSERT_EQ(box.Length(), 1020);
+    typeText(&box, "CDEFG");
+    EXPECT_EQ(box.Length(), 1024);
+    EXPECT_TRUE(box.toPlainText().endsWith("BCDEF"));
     // A line break no longer fits either.
-    taper(&boite, "\n");
-    EXPECT_EQ(boite.Longueur(), 1024);
-    EXPECT_EQ(boite.Lignes().size(), 2);
+    typeText(&box, "\n");
+    EXPECT_EQ(box.Length(), 1024);
+    EXPECT_EQ(box.Lines().size(), 2);
     EXPECT_GT(editions, 0);
 
     // A paste in the middle keeps what fits and drops the rest of it; the text after it stays.
-    boite.clear();
-    boite.insertPlainText(QString(1000, 'x') + "END");
-    QTextCursor curseur = boite.textCursor();
-    curseur.setPosition(10);
-    boite.setTextCursor(curseur);
-    boite.insertPlainText(QString(100, 'P'));
-    EXPECT_EQ(boite.Longueur(), 1024);
-    EXPECT_EQ(boite.toPlainText().mid(10, 22), QString(21, 'P') + 'x');
-    EXPECT_TRUE(boite.toPlainText().endsWith("END"));
+    box.clear();
+    box.insertPlainText(QString(1000, 'x') + "END");
+    QTextCursor cursor = box.textCursor();
+    cursor.setPosition(10);
+    box.setTextCursor(cursor);
+    box.insertPlainText(QString(100, 'P'));
+    EXPECT_EQ(box.Length(), 1024);
+    EXPECT_EQ(box.toPlainText().mid(10, 22), QString(21, 'P') + 'x');
+    EXPECT_TRUE(box.toPlainText().endsWith("END"));
 }
 
-TEST(BoiteCommandes, TheProgramsLinesAreNoEditAndAreShownWhole) {
-    BoiteCommandes boite;
+TEST(CommandListBox, TheProgramsLinesAreNoEditAndAreShownWhole) {
+    CommandListBox box;
     int editions = 0;
-    QObject::connect(&boite, &BoiteCommandes::edited, [&] { ++editions; });
-    const QList<QByteArray> lignes{"RT=Caf\xE9", "", "  ", QByteArray(1500, 'L')};
-    boite.SetLignes(lignes);
+    QObject::connect(&box, &CommandListBox::edited, [&] { ++editions; });
+    const QList<QByteArray> lines{"RT=Caf\xE9", "", "  ", QByteArray(1500, 'L')};
+    box.SetLines(lines);
     EXPECT_EQ(editions, 0);
-    EXPECT_EQ(boite.Lignes(), lignes);
-    EXPECT_EQ(boite.toPlainText().left(7), QString::fromUtf8("RT=Café"));
-    EXPECT_EQ(boite.lineWrapMode(), QPlainTextEdit::NoWrap);
-    EXPECT_EQ(boite.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(box.Lines(), lines);
+    EXPECT_EQ(box.toPlainText().left(7), QString::fromUtf8("RT=Café"));
+    EXPECT_EQ(box.lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_EQ(box.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
 }
 
 } // namespace

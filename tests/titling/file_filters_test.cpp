@@ -10,24 +10,24 @@
 
 namespace {
 
-TEST(FiltresFichiers, TheAllFilesEntrySelectsEveryNameAndShowsItsCaption) {
-    EXPECT_EQ(MotifEffectif("*.*"), "*");
-    EXPECT_EQ(MotifEffectif("*.ini"), "*.ini");
+TEST(FileFilters, TheAllFilesEntrySelectsEveryNameAndShowsItsCaption) {
+    EXPECT_EQ(EffectivePattern("*.*"), "*");
+    EXPECT_EQ(EffectivePattern("*.ini"), "*.ini");
 
-    QFileDialog dialogue(nullptr, "test");
-    dialogue.setOption(QFileDialog::DontUseNativeDialog);
-    PoserFiltres(dialogue, {{"Fichiers ini", "*.ini"}, {"Tous les fichiers", "*.*"}});
-    auto* types = dialogue.findChild<QComboBox*>("fileTypeCombo");
+    QFileDialog dialog(nullptr, "test");
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    SetFilters(dialog, {{"Fichiers ini", "*.ini"}, {"Tous les fichiers", "*.*"}});
+    auto* types = dialog.findChild<QComboBox*>("fileTypeCombo");
     ASSERT_NE(types, nullptr);
     ASSERT_EQ(types->count(), 2);
     EXPECT_EQ(types->itemText(0), "Fichiers ini (*.ini)");
     EXPECT_EQ(types->itemText(1), "Tous les fichiers (*.*)");
 
-    auto* modele = dialogue.findChild<QFileSystemModel*>();
-    ASSERT_NE(modele, nullptr);
-    EXPECT_EQ(modele->nameFilters(), QStringList{"*.ini"});
-    dialogue.selectNameFilter(dialogue.nameFilters().at(1));
-    EXPECT_EQ(modele->nameFilters(), QStringList{"*"});
+    auto* pattern = dialog.findChild<QFileSystemModel*>();
+    ASSERT_NE(pattern, nullptr);
+    EXPECT_EQ(pattern->nameFilters(), QStringList{"*.ini"});
+    dialog.selectNameFilter(dialog.nameFilters().at(1));
+    EXPECT_EQ(pattern->nameFilters(), QStringList{"*"});
 }
 
 } // namespace

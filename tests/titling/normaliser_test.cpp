@@ -1,7 +1,7 @@
 #include "titling/normaliser.h"
 
-#include "core/utilities.h"
 #include "core/text.h"
+#include "core/utilities.h"
 
 #include <QHash>
 #include <gtest/gtest.h>
@@ -11,13 +11,13 @@
 namespace {
 
 struct Options {
-    bool majuscules, sansAccents, nettoyer, tronquer;
+    bool upperCase, noAccents, clean, truncate;
 };
 constexpr Options kAll{true, true, true, true};
 constexpr Options kNone{false, false, false, false};
 
 QByteArray normalise(const QByteArray& text, Options o) {
-    return NormaliserTitre(text, o.majuscules, o.sansAccents, o.nettoyer, o.tronquer);
+    return NormaliserTitre(text, o.upperCase, o.noAccents, o.clean, o.truncate);
 }
 
 Options optionsFromBits(int bits) {
@@ -41,19 +41,19 @@ const std::pair<char, QByteArray> kFoldGroups[] = {
 // the real routine against.
 QByteArray literalSteps(const QByteArray& text, Options o) {
     QByteArray r = text;
-    if (o.sansAccents)
+    if (o.noAccents)
         for (const auto& [target, sources] : kFoldGroups)
             for (char source : sources)
                 r = RemplacerTout(QByteArray(1, source), QByteArray(1, target), r);
     r = RemplacerTout("\x9C", "oe", r);
-    if (o.majuscules) r = texte::toUpperAscii(r);
-    if (o.nettoyer)
+    if (o.upperCase) r = textrules::toUpperAscii(r);
+    if (o.clean)
         for (char& c : r)
             if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7A) c = '_';
     for (qsizetype p = r.indexOf("__"); p >= 0; p = r.indexOf("__"))
         r.remove(p + 1, 1);
-    r = texte::trimmed(r);
-    if (o.tronquer) r = texte::trimmed(r.left(64));
+    r = textrules::trimmed(r);
+    if (o.truncate) r = textrules::trimmed(r.left(64));
     return r;
 }
 
@@ -75,7 +75,7 @@ void expectClean(const QByteArray& r, const QByteArray& input) {
 
 void expectTidy(const QByteArray& r, const QByteArray& input) {
     ASSERT_FALSE(r.contains("__")) << input.toHex().constData();
-    ASSERT_EQ(texte::trimmed(r), r) << input.toHex().constData();
+    ASSERT_EQ(textrules::trimmed(r), r) << input.toHex().constData();
 }
 
 } // namespace
@@ -169,10 +169,10 @@ TEST(NormaliserTitre, MatchesTheLiteralStepsOnRandomTitles) {
         const QByteArray out = normalise(in, o);
         ASSERT_EQ(out, literalSteps(in, o)) << in.toHex().constData() << " options " << i % 16;
         ASSERT_NO_FATAL_FAILURE(expectTidy(out, in));
-        if (o.nettoyer && o.tronquer) {
+        if (o.clean && o.truncate) {
             ASSERT_NO_FATAL_FAILURE(expectClean(out, in));
         }
-        ASSERT_TRUE(!o.tronquer || out.size() <= 64) << in.toHex().constData();
+        ASSERT_TRUE(!o.truncate || out.size() <= 64) << in.toHex().constData();
         ASSERT_EQ(normalise(out, o), out) << "not stable: " << in.toHex().constData();
     }
 }

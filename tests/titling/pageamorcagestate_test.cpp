@@ -19,13 +19,13 @@ namespace {
 
 using testsupport::waitUntil;
 
-class TAmorcageTest : public ::testing::Test {
+class PageAmorcageStateTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(sim.start()) << sim.errorString().constData();
         port.SetPort(sim.slavePath());
-        amorcage.Sablier = [this](bool montre) { sabliers.append(montre); };
-        QObject::connect(&amorcage, &TAmorcage::changed, [this] { boutons.append(amorcage.EnvoyerActif()); });
+        batch.Hourglass = [this](bool shows) { hourglasses.append(shows); };
+        QObject::connect(&batch, &PageAmorcageState::changed, [this] { buttons.append(batch.SendEnabled()); });
         // The port's own open handler queues something, as the window's does.
         port.OnAfterOpen = [this] { queue.AjouterEnvoi("OPEN?", AnswerTarget::None); };
     }
@@ -38,91 +38,91 @@ protected:
 
     EncoderSimulator sim;
     TComPort port;
-    // The port page's send settings as the queue reads them; delai is its send delay.
-    SendSettings envoi{0, 50, false};
-    int& delai = envoi.delayMs;
+    // The port page's send settings as the queue reads them; delay is its send delay.
+    SendSettings sendSettings{0, 50, false};
+    int& delay = sendSettings.delayMs;
     ProgramState state;
-    SendQueue queue{port, state, envoi};
-    TAmorcage amorcage{port, queue};
-    QList<bool> sabliers, boutons;
+    SendQueue queue{port, state, sendSettings};
+    PageAmorcageState batch{port, queue};
+    QList<bool> hourglasses, buttons;
 };
 
-TEST_F(TAmorcageTest, AClosedPortIsOpenedTheLinesSentTrimmedInOrderAndThePortClosedAgain) {
-    delai = 100;
-    amorcage.Commandes_Memo = {"  RT=Bonjour  ", "", "   ", "\t", "PS=ONDA", "\tDI=3"};
-    amorcage.Commandes_EnvoyerClick();
+TEST_F(PageAmorcageStateTest, AClosedPortIsOpenedTheLinesSentTrimmedInOrderAndThePortClosedAgain) {
+    delay = 100;
+    batch.Commandes_Memo = {"  RT=Bonjour  ", "", "   ", "\t", "PS=ONDA", "\tDI=3"};
+    batch.Commandes_EnvoyerClick();
     EXPECT_FALSE(port.Connected());
     EXPECT_TRUE(queue.isEmpty());
     EXPECT_EQ(received(), (QByteArrayList{"OPEN?", "RT=Bonjour", "PS=ONDA", "DI=3"}));
-    EXPECT_EQ(sabliers, (QList<bool>{true, false}));
-    EXPECT_EQ(boutons, (QList<bool>{false, true}));
+    EXPECT_EQ(hourglasses, (QList<bool>{true, false}));
+    EXPECT_EQ(buttons, (QList<bool>{false, true}));
 }
 
-TEST_F(TAmorcageTest, AnOpenPortStaysOpenAndTheBatchFollowsWhatWasAlreadyQueued) {
+TEST_F(PageAmorcageStateTest, AnOpenPortStaysOpenAndTheBatchFollowsWhatWasAlreadyQueued) {
     port.Open();
     queue.AjouterEnvoi("AVANT", AnswerTarget::None);
-    amorcage.Commandes_Memo = {"UN", "DEUX"};
-    amorcage.Commandes_EnvoyerClick();
+    batch.Commandes_Memo = {"UN", "DEUX"};
+    batch.Commandes_EnvoyerClick();
     EXPECT_TRUE(port.Connected());
     EXPECT_EQ(received(), (QByteArrayList{"OPEN?", "AVANT", "UN", "DEUX"}));
 }
 
-TEST_F(TAmorcageTest, AnEmptyListStillOpensAndRestoresThePort) {
-    amorcage.Commandes_Memo = {" ", ""};
-    int ouvertures = 0, fermetures = 0;
+TEST_F(PageAmorcageStateTest, AnEmptyListStillOpensAndRestoresThePort) {
+    batch.Commandes_Memo = {" ", ""};
+    int openings = 0, closings = 0;
     port.OnAfterOpen = [&] {
-        ++ouvertures;
+        ++openings;
         queue.AjouterEnvoi("OPEN?", AnswerTarget::None);
     };
-    port.OnAfterClose = [&] { ++fermetures; };
-    amorcage.Commandes_EnvoyerClick();
-    EXPECT_EQ(ouvertures, 1);
-    EXPECT_EQ(fermetures, 1);
+    port.OnAfterClose = [&] { ++closings; };
+    batch.Commandes_EnvoyerClick();
+    EXPECT_EQ(openings, 1);
+    EXPECT_EQ(closings, 1);
     EXPECT_FALSE(port.Connected());
     EXPECT_EQ(received(), QByteArrayList{"OPEN?"});
 }
 
-TEST_F(TAmorcageTest, APortThatCannotOpenRaisesAfterTheButtonAndThePortAreBack) {
+TEST_F(PageAmorcageStateTest, APortThatCannotOpenRaisesAfterTheButtonAndThePortAreBack) {
     port.SetPort("/nonexistent/ttyNONE");
-    amorcage.Commandes_Memo = {"UN"};
-    EXPECT_THROW(amorcage.Commandes_EnvoyerClick(), EComPort);
+    batch.Commandes_Memo = {"UN"};
+    EXPECT_THROW(batch.Commandes_EnvoyerClick(), EComPort);
     EXPECT_FALSE(port.Connected());
-    EXPECT_TRUE(amorcage.EnvoyerActif());
-    EXPECT_EQ(sabliers, (QList<bool>{true, false}));
+    EXPECT_TRUE(batch.SendEnabled());
+    EXPECT_EQ(hourglasses, (QList<bool>{true, false}));
     EXPECT_TRUE(queue.isEmpty());
     // The error reaches the application's handler when the click runs guarded, as the page runs it.
-    QByteArrayList erreurs;
-    setApplicationErrorHandler([&](const AppError& e) { erreurs.append(e.Message()); });
-    guarded([&] { amorcage.Commandes_EnvoyerClick(); });
+    QByteArrayList errors;
+    setApplicationErrorHandler([&](const AppError& e) { errors.append(e.Message()); });
+    guarded([&] { batch.Commandes_EnvoyerClick(); });
     setApplicationErrorHandler({});
-    ASSERT_EQ(erreurs.size(), 1);
-    EXPECT_TRUE(erreurs.front().startsWith("Impossible d'ouvrir le port COM")) << erreurs.front().constData();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.front().startsWith("Impossible d'ouvrir le port COM")) << errors.front().constData();
 }
 
-TEST_F(TAmorcageTest, AClickDuringTheWaitStartsNoSecondBatch) {
-    delai = 300;
-    amorcage.Commandes_Memo = {"UN"};
-    QTimer::singleShot(50, [&] { amorcage.Commandes_EnvoyerClick(); });
-    amorcage.Commandes_EnvoyerClick();
+TEST_F(PageAmorcageStateTest, AClickDuringTheWaitStartsNoSecondBatch) {
+    delay = 300;
+    batch.Commandes_Memo = {"UN"};
+    QTimer::singleShot(50, [&] { batch.Commandes_EnvoyerClick(); });
+    batch.Commandes_EnvoyerClick();
     EXPECT_EQ(received(), (QByteArrayList{"OPEN?", "UN"}));
-    EXPECT_TRUE(amorcage.EnvoyerActif());
+    EXPECT_TRUE(batch.SendEnabled());
 }
 
-TEST_F(TAmorcageTest, AQuitDuringTheWaitEndsItAndLeavesThePortAsItWas) {
+TEST_F(PageAmorcageStateTest, AQuitDuringTheWaitEndsItAndLeavesThePortAsItWas) {
     // The encoder never gets the batch: the quit comes long before its delay.
-    delai = 60000;
-    amorcage.Commandes_Memo = {"UN", "DEUX"};
-    QTimer::singleShot(0, [&] { amorcage.Commandes_EnvoyerClick(); });
+    delay = 60000;
+    batch.Commandes_Memo = {"UN", "DEUX"};
+    QTimer::singleShot(0, [&] { batch.Commandes_EnvoyerClick(); });
     QTimer::singleShot(300, [] { QCoreApplication::quit(); });
-    QTimer garde;
-    garde.setSingleShot(true);
-    QObject::connect(&garde, &QTimer::timeout, [] { QCoreApplication::exit(2); });
-    garde.start(30000);
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(2); });
+    guard.start(30000);
     QCoreApplication::exec();
-    EXPECT_TRUE(garde.isActive()) << "the wait did not end with the quit";
+    EXPECT_TRUE(guard.isActive()) << "the wait did not end with the quit";
     EXPECT_FALSE(port.Connected());
-    EXPECT_TRUE(amorcage.EnvoyerActif());
-    EXPECT_EQ(sabliers, (QList<bool>{true, false}));
+    EXPECT_TRUE(batch.SendEnabled());
+    EXPECT_EQ(hourglasses, (QList<bool>{true, false}));
     EXPECT_TRUE(received().isEmpty());
 }
 

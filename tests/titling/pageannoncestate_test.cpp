@@ -3,8 +3,8 @@
 // the encoder received.
 
 #include "core/settings_table.h"
-#include "titling/pageannoncestate.h"
 #include "pagetitragestate_fixture.h"
+#include "titling/pageannoncestate.h"
 
 #include <QDir>
 
@@ -15,276 +15,276 @@ using testsupport::Queued;
 using testsupport::waitUntil;
 using testsupport::writeBytes;
 
-class TAnnonceTest : public testsupport::TitrageTest {
+class PageAnnonceStateTest : public testsupport::TitlingTest {
 protected:
     void SetUp() override {
-        TitrageTest::SetUp();
-        titrage.setAnnouncement(annonce);
-        titre = path("Ondaline.txt");
-        fichier = path("annonce.ini");
-        ASSERT_TRUE(writeBytes(titre, "Noel a Paris\r\n"));
-        ASSERT_TRUE(writeBytes(fichier, "[diffusion]\r\ninformation=\r\nprioritaire=0\r\n"));
-        annonce.FichierAnnonce = fichier;
-        annonce.AnnonceOuvertureChange("FLASH");
-        annonce.AnnonceFermetureChange("FIN");
-        titrage.SelectionnerSource(titrage.AjouterSource(titre));
+        TitlingTest::SetUp();
+        titling.setAnnouncement(announcement);
+        title = path("Ondaline.txt");
+        file = path("annonce.ini");
+        ASSERT_TRUE(writeBytes(title, "Noel a Paris\r\n"));
+        ASSERT_TRUE(writeBytes(file, "[diffusion]\r\ninformation=\r\nprioritaire=0\r\n"));
+        announcement.FichierAnnonce = file;
+        announcement.AnnonceOuvertureChange("FLASH");
+        announcement.AnnonceFermetureChange("FIN");
+        titling.SelectSource(titling.AddSource(title));
     }
     void TearDown() override {
-        annonce.NotificationAnnonce.Stop();
-        TitrageTest::TearDown();
+        announcement.NotificationAnnonce.Stop();
+        TitlingTest::TearDown();
     }
 
-    void ecrire(const QByteArray& information, int prioritaire) {
-        ASSERT_TRUE(writeBytes(fichier, "[diffusion]\r\ninformation=" + information +
-                                            "\r\nprioritaire=" + QByteArray::number(prioritaire) + "\r\n"));
+    void write(const QByteArray& information, int prioritaire) {
+        ASSERT_TRUE(writeBytes(file, "[diffusion]\r\ninformation=" + information +
+                                         "\r\nprioritaire=" + QByteArray::number(prioritaire) + "\r\n"));
     }
     // Writes the file, evaluates it and returns what the evaluation queued.
-    std::vector<Queued> evaluer(const QByteArray& information, int prioritaire) {
-        ecrire(information, prioritaire);
+    std::vector<Queued> evaluate(const QByteArray& information, int prioritaire) {
+        write(information, prioritaire);
         queued.clear();
-        annonce.NotificationAnnonceChanged();
+        announcement.NotificationAnnonceChanged();
         return queued;
     }
     std::pair<TLedState, TLedState> leds() const {
-        return {annonce.AnnonceLedGreen.State(), annonce.AnnonceLedRed.State()};
+        return {announcement.AnnonceLedGreen.State(), announcement.AnnonceLedRed.State()};
     }
-    void ouvrir() {
+    void openAddress() {
         port.Open();
-        annonce.ActualiserAnnonce();
+        announcement.ActualiserAnnonce();
         forgetSoFar();
     }
 
-    QByteArray titre, fichier;
-    TAnnonce annonce{port, titrage, recorder, envoi, reglages, state};
+    QByteArray title, file;
+    PageAnnonceState announcement{port, titling, recorder, sendSettings, settings, state};
 };
 
-const std::pair<TLedState, TLedState> kEteintes{lsOff, lsOff};
+const std::pair<TLedState, TLedState> kLightsOff{lsOff, lsOff};
 
-TEST_F(TAnnonceTest, APriorityAnnouncementSendsStartTextAnnouncementAndStopTextThenTheSongTitle) {
-    ouvrir();
-    EXPECT_EQ(evaluer("Alerte m\xE9t\xE9o", 1), (std::vector<Queued>{{"PS_TEXT=FLASH", AnswerTarget::None},
-                                                                     {"PS_TEXT=ALERTE METEO", AnswerTarget::None},
-                                                                     {"PS_TEXT?", AnswerTarget::Com_PS}}));
+TEST_F(PageAnnonceStateTest, APriorityAnnouncementSendsStartTextAnnouncementAndStopTextThenTheSongTitle) {
+    openAddress();
+    EXPECT_EQ(evaluate("Alerte m\xE9t\xE9o", 1), (std::vector<Queued>{{"PS_TEXT=FLASH", AnswerTarget::None},
+                                                                      {"PS_TEXT=ALERTE METEO", AnswerTarget::None},
+                                                                      {"PS_TEXT?", AnswerTarget::Com_PS}}));
     EXPECT_EQ(leds(), std::make_pair(lsOn, lsOn));
-    EXPECT_TRUE(annonce.AnnonceActive());
+    EXPECT_TRUE(announcement.AnnouncementActive());
 
     // Titles are withheld while it lasts.
     queued.clear();
-    titrage.NotificationODLChanged();
+    titling.NotificationODLChanged();
     EXPECT_TRUE(queued.empty());
 
-    EXPECT_EQ(evaluer("", 1), (std::vector<Queued>{{"PS_TEXT=FIN", AnswerTarget::None},
-                                                   {"PS_TEXT=NOEL A PARIS", AnswerTarget::None},
-                                                   {"PS_TEXT?", AnswerTarget::Com_PS}}));
-    EXPECT_EQ(leds(), kEteintes);
-    EXPECT_FALSE(annonce.AnnonceActive());
+    EXPECT_EQ(evaluate("", 1), (std::vector<Queued>{{"PS_TEXT=FIN", AnswerTarget::None},
+                                                    {"PS_TEXT=NOEL A PARIS", AnswerTarget::None},
+                                                    {"PS_TEXT?", AnswerTarget::Com_PS}}));
+    EXPECT_EQ(leds(), kLightsOff);
+    EXPECT_FALSE(announcement.AnnouncementActive());
     ASSERT_TRUE(encoderGot(6));
     EXPECT_EQ(received(), (QByteArrayList{"PS_TEXT=FLASH", "PS_TEXT=ALERTE METEO", "PS_TEXT?", "PS_TEXT=FIN",
                                           "PS_TEXT=NOEL A PARIS", "PS_TEXT?"}));
 }
 
-TEST_F(TAnnonceTest, WithoutPriorityNoStartOrStopText) {
-    ouvrir();
-    EXPECT_EQ(evaluer("Alerte", 0),
+TEST_F(PageAnnonceStateTest, WithoutPriorityNoStartOrStopText) {
+    openAddress();
+    EXPECT_EQ(evaluate("Alerte", 0),
               (std::vector<Queued>{{"PS_TEXT=ALERTE", AnswerTarget::None}, {"PS_TEXT?", AnswerTarget::Com_PS}}));
     EXPECT_EQ(leds(), std::make_pair(lsOn, lsOff));
-    EXPECT_EQ(evaluer("", 0),
+    EXPECT_EQ(evaluate("", 0),
               (std::vector<Queued>{{"PS_TEXT=NOEL A PARIS", AnswerTarget::None}, {"PS_TEXT?", AnswerTarget::Com_PS}}));
-    EXPECT_EQ(leds(), kEteintes);
+    EXPECT_EQ(leds(), kLightsOff);
 }
 
-TEST_F(TAnnonceTest, ACaseOnlyChangeSendsNothingAPriorityFlipSendsAgain) {
-    ouvrir();
-    evaluer("Alerte m\xE9t\xE9o", 0);
+TEST_F(PageAnnonceStateTest, ACaseOnlyChangeSendsNothingAPriorityFlipSendsAgain) {
+    openAddress();
+    evaluate("Alerte m\xE9t\xE9o", 0);
     // Only the ASCII letters fold: a changed accented letter is another text.
-    EXPECT_TRUE(evaluer("ALERTE m\xE9t\xE9o", 0).empty());
-    EXPECT_EQ(evaluer("ALERTE M\xC9T\xC9O", 0).size(), 2u);
+    EXPECT_TRUE(evaluate("ALERTE m\xE9t\xE9o", 0).empty());
+    EXPECT_EQ(evaluate("ALERTE M\xC9T\xC9O", 0).size(), 2u);
     // 0 to 1: the start text, and the red light.
-    EXPECT_EQ(evaluer("ALERTE M\xC9T\xC9O", 1).front(), (Queued{"PS_TEXT=FLASH", AnswerTarget::None}));
+    EXPECT_EQ(evaluate("ALERTE M\xC9T\xC9O", 1).front(), (Queued{"PS_TEXT=FLASH", AnswerTarget::None}));
     EXPECT_EQ(leds(), std::make_pair(lsOn, lsOn));
     // 1 to 0: sent again without a stop text, and none when it ends.
-    EXPECT_EQ(evaluer("ALERTE M\xC9T\xC9O", 0).front(), (Queued{"PS_TEXT=ALERTE METEO", AnswerTarget::None}));
+    EXPECT_EQ(evaluate("ALERTE M\xC9T\xC9O", 0).front(), (Queued{"PS_TEXT=ALERTE METEO", AnswerTarget::None}));
     EXPECT_EQ(leds(), std::make_pair(lsOn, lsOff));
-    EXPECT_EQ(evaluer("", 0).front(), (Queued{"PS_TEXT=NOEL A PARIS", AnswerTarget::None}));
+    EXPECT_EQ(evaluate("", 0).front(), (Queued{"PS_TEXT=NOEL A PARIS", AnswerTarget::None}));
 }
 
-TEST_F(TAnnonceTest, TwoPriorityAnnouncementsInARowTheSecondTurnsTheRedLightOff) {
-    ouvrir();
-    evaluer("Un", 1);
-    EXPECT_EQ(evaluer("Deux", 1),
+TEST_F(PageAnnonceStateTest, TwoPriorityAnnouncementsInARowTheSecondTurnsTheRedLightOff) {
+    openAddress();
+    evaluate("Un", 1);
+    EXPECT_EQ(evaluate("Deux", 1),
               (std::vector<Queued>{{"PS_TEXT=DEUX", AnswerTarget::None}, {"PS_TEXT?", AnswerTarget::Com_PS}}));
     EXPECT_EQ(leds(), std::make_pair(lsOn, lsOff));
 }
 
-TEST_F(TAnnonceTest, StartAndStopTextsComeFromThePreviousEvaluation) {
-    ouvrir();
-    annonce.AnnonceOuvertureChange("NOUVEAU");
-    EXPECT_EQ(evaluer("Un", 1).front(), (Queued{"PS_TEXT=FLASH", AnswerTarget::None}));
-    annonce.AnnonceFermetureChange("STOP");
-    evaluer("Un", 1);
-    EXPECT_EQ(evaluer("", 1).front(), (Queued{"PS_TEXT=STOP", AnswerTarget::None}));
+TEST_F(PageAnnonceStateTest, StartAndStopTextsComeFromThePreviousEvaluation) {
+    openAddress();
+    announcement.AnnonceOuvertureChange("NOUVEAU");
+    EXPECT_EQ(evaluate("Un", 1).front(), (Queued{"PS_TEXT=FLASH", AnswerTarget::None}));
+    announcement.AnnonceFermetureChange("STOP");
+    evaluate("Un", 1);
+    EXPECT_EQ(evaluate("", 1).front(), (Queued{"PS_TEXT=STOP", AnswerTarget::None}));
 }
 
-TEST_F(TAnnonceTest, WhileDisconnectedBothLightsGoOffNothingIsSentButTheRecordMoves) {
+TEST_F(PageAnnonceStateTest, WhileDisconnectedBothLightsGoOffNothingIsSentButTheRecordMoves) {
     port.Open();
-    annonce.ActualiserAnnonce();
-    evaluer("Un", 1);
+    announcement.ActualiserAnnonce();
+    evaluate("Un", 1);
     forgetSoFar();
     port.Close();
-    EXPECT_TRUE(evaluer("Deux", 1).empty());
-    EXPECT_EQ(leds(), kEteintes);
-    EXPECT_EQ(annonce.Precedente().information, "Deux");
+    EXPECT_TRUE(evaluate("Deux", 1).empty());
+    EXPECT_EQ(leds(), kLightsOff);
+    EXPECT_EQ(announcement.Previous().information, "Deux");
     // Connected again: the same text is not sent; the title flow still withholds titles.
     port.Open();
-    EXPECT_TRUE(evaluer("Deux", 1).empty());
+    EXPECT_TRUE(evaluate("Deux", 1).empty());
     queued.clear();
-    titrage.NotificationODLChanged();
+    titling.NotificationODLChanged();
     EXPECT_TRUE(queued.empty());
 }
 
-TEST_F(TAnnonceTest, AnEmptyTemplateSendsNothing) {
-    titrage.setCommande(" = ");
+TEST_F(PageAnnonceStateTest, AnEmptyTemplateSendsNothing) {
+    titling.setCommand(" = ");
     port.Open();
     forgetSoFar();
-    EXPECT_TRUE(evaluer("Un", 1).empty());
-    EXPECT_EQ(leds(), kEteintes);
+    EXPECT_TRUE(evaluate("Un", 1).empty());
+    EXPECT_EQ(leds(), kLightsOff);
 }
 
-TEST_F(TAnnonceTest, ResponseWaitOffSendsNoReadBack) {
-    delaiOff = true;
-    ouvrir();
-    EXPECT_EQ(evaluer("Un", 0), (std::vector<Queued>{{"PS_TEXT=UN", AnswerTarget::None}}));
+TEST_F(PageAnnonceStateTest, ResponseWaitOffSendsNoReadBack) {
+    responseWaitOff = true;
+    openAddress();
+    EXPECT_EQ(evaluate("Un", 0), (std::vector<Queued>{{"PS_TEXT=UN", AnswerTarget::None}}));
 }
 
-TEST_F(TAnnonceTest, TheWatcherSeesAPriorityFlipOfTheSameSizeAndARecreatedFile) {
-    ouvrir();
-    ecrire("Alerte", 0);
-    ageFile(fichier);
-    ASSERT_TRUE(waitUntil([&] { return annonce.AnnonceActive(); }, 20000));
+TEST_F(PageAnnonceStateTest, TheWatcherSeesAPriorityFlipOfTheSameSizeAndARecreatedFile) {
+    openAddress();
+    write("Alerte", 0);
+    ageFile(file);
+    ASSERT_TRUE(waitUntil([&] { return announcement.AnnouncementActive(); }, 20000));
     ASSERT_TRUE(waitUntil([&] { return queue.isEmpty(); }));
     queued.clear();
     // Same size, rewritten in place: only the last-write time changes.
-    ecrire("Alerte", 1);
+    write("Alerte", 1);
     ASSERT_TRUE(waitUntil([&] { return !queued.empty(); }, 20000));
     EXPECT_EQ(queued.front(), (Queued{"PS_TEXT=FLASH", AnswerTarget::None}));
     // Deleted: the announcement ends; created again: it starts again.
-    ASSERT_TRUE(QFile::remove(QFile::decodeName(fichier)));
-    ASSERT_TRUE(waitUntil([&] { return !annonce.AnnonceActive(); }, 20000));
-    ecrire("Retour", 0);
-    ASSERT_TRUE(waitUntil([&] { return annonce.Courante().information == "Retour"; }, 20000));
+    ASSERT_TRUE(QFile::remove(QFile::decodeName(file)));
+    ASSERT_TRUE(waitUntil([&] { return !announcement.AnnouncementActive(); }, 20000));
+    write("Retour", 0);
+    ASSERT_TRUE(waitUntil([&] { return announcement.Current().information == "Retour"; }, 20000));
 }
 
-TEST_F(TAnnonceTest, AnAnnouncementFolderThatComesBackIsWatchedAgain) {
-    const QByteArray partage = path("partage");
-    annonce.FichierAnnonce = partage + "/annonce.ini";
-    annonce.NotificationAnnonce.setIntervalleRetablissement(50);
-    ouvrir();
-    EXPECT_FALSE(annonce.NotificationAnnonce.Active());
-    ASSERT_TRUE(QDir().mkdir(QFile::decodeName(partage)));
-    fichier = annonce.FichierAnnonce;
-    ecrire("Alerte", 0);
-    EXPECT_TRUE(waitUntil([&] { return annonce.Courante().information == "Alerte"; }, 20000));
-    EXPECT_TRUE(annonce.NotificationAnnonce.Active());
+TEST_F(PageAnnonceStateTest, AnAnnouncementFolderThatComesBackIsWatchedAgain) {
+    const QByteArray shared = path("partage");
+    announcement.FichierAnnonce = shared + "/annonce.ini";
+    announcement.NotificationAnnonce.setRecoveryInterval(50);
+    openAddress();
+    EXPECT_FALSE(announcement.NotificationAnnonce.Active());
+    ASSERT_TRUE(QDir().mkdir(QFile::decodeName(shared)));
+    file = announcement.FichierAnnonce;
+    write("Alerte", 0);
+    EXPECT_TRUE(waitUntil([&] { return announcement.Current().information == "Alerte"; }, 20000));
+    EXPECT_TRUE(announcement.NotificationAnnonce.Active());
 }
 
-TEST_F(TAnnonceTest, ActualiserReArmsOnlyOnAnotherPath) {
-    annonce.ActualiserAnnonce();
-    ASSERT_TRUE(annonce.NotificationAnnonce.Active());
-    EXPECT_EQ(annonce.NotificationAnnonce.FileName(), fichier);
-    annonce.FichierAnnonce.clear();
-    annonce.ActualiserAnnonce();
+TEST_F(PageAnnonceStateTest, ActualiserReArmsOnlyOnAnotherPath) {
+    announcement.ActualiserAnnonce();
+    ASSERT_TRUE(announcement.NotificationAnnonce.Active());
+    EXPECT_EQ(announcement.NotificationAnnonce.FileName(), file);
+    announcement.FichierAnnonce.clear();
+    announcement.ActualiserAnnonce();
     // An empty path: the watcher is armed on nothing and stays silent.
-    EXPECT_FALSE(annonce.NotificationAnnonce.Active());
-    EXPECT_FALSE(annonce.AnnonceActive());
+    EXPECT_FALSE(announcement.NotificationAnnonce.Active());
+    EXPECT_FALSE(announcement.AnnouncementActive());
 }
 
-class SourceClickTest : public TAnnonceTest {
+class SourceClickTest : public PageAnnonceStateTest {
 protected:
     void SetUp() override {
-        TAnnonceTest::SetUp();
-        annonce.setDialogs(boxes);
+        PageAnnonceStateTest::SetUp();
+        announcement.setDialogs(boxes);
     }
     // The page's boxes: counts the questions and the error boxes, and answers as the test says.
     class CountingBoxes : public AnnouncementDialogs {
     public:
-        bool confirmCreation() override { return ++questions, oui; }
-        void reportCreationError() override { ++erreurs; }
-        int questions = 0, erreurs = 0;
-        bool oui = true;
+        bool confirmCreation() override { return ++questions, yes; }
+        void reportCreationError() override { ++errors; }
+        int questions = 0, errors = 0;
+        bool yes = true;
     } boxes;
     int& questions = boxes.questions;
-    int& erreurs = boxes.erreurs;
-    bool& oui = boxes.oui;
+    int& errors = boxes.errors;
+    bool& yes = boxes.yes;
 };
 
 TEST_F(SourceClickTest, ANewFileIsCreatedOnYesSavedAndWatched) {
-    const QByteArray nouveau = path("nouveau.ini");
-    annonce.FichierAnnonce_SourceClick(nouveau);
+    const QByteArray fresh = path("nouveau.ini");
+    announcement.FichierAnnonce_SourceClick(fresh);
     EXPECT_EQ(questions, 1);
-    QFile f(QFile::decodeName(nouveau));
+    QFile f(QFile::decodeName(fresh));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "[diffusion]\r\ninformation=\r\nprioritaire=0\r\n");
-    EXPECT_EQ(reglages.LireTexte(settings::AnnouncementFile.section(), settings::AnnouncementFile.key()), nouveau);
-    EXPECT_EQ(annonce.NotificationAnnonce.FileName(), nouveau);
-    EXPECT_TRUE(annonce.NotificationAnnonce.Active());
+    EXPECT_EQ(settings.ReadString(settings::AnnouncementFile.section(), settings::AnnouncementFile.key()), fresh);
+    EXPECT_EQ(announcement.NotificationAnnonce.FileName(), fresh);
+    EXPECT_TRUE(announcement.NotificationAnnonce.Active());
 }
 
 TEST_F(SourceClickTest, NoKeepsThePathAndCreatesNothing) {
-    oui = false;
-    const QByteArray nouveau = path("non.ini");
-    annonce.FichierAnnonce_SourceClick(nouveau);
+    yes = false;
+    const QByteArray fresh = path("non.ini");
+    announcement.FichierAnnonce_SourceClick(fresh);
     EXPECT_EQ(questions, 1);
-    EXPECT_FALSE(QFile::exists(QFile::decodeName(nouveau)));
-    EXPECT_EQ(annonce.FichierAnnonce, nouveau);
-    EXPECT_EQ(reglages.LireTexte(settings::AnnouncementFile.section(), settings::AnnouncementFile.key()), nouveau);
-    EXPECT_FALSE(annonce.AnnonceActive());
+    EXPECT_FALSE(QFile::exists(QFile::decodeName(fresh)));
+    EXPECT_EQ(announcement.FichierAnnonce, fresh);
+    EXPECT_EQ(settings.ReadString(settings::AnnouncementFile.section(), settings::AnnouncementFile.key()), fresh);
+    EXPECT_FALSE(announcement.AnnouncementActive());
 }
 
 TEST_F(SourceClickTest, AnExistingFileIsNotQuestioned) {
-    annonce.FichierAnnonce_SourceClick(fichier);
+    announcement.FichierAnnonce_SourceClick(file);
     EXPECT_EQ(questions, 0);
-    EXPECT_EQ(erreurs, 0);
+    EXPECT_EQ(errors, 0);
 }
 
 TEST_F(SourceClickTest, AFailedCreationShowsTheErrorBoxAndKeepsThePath) {
     ASSERT_TRUE(writeBytes(path("plain"), "x"));
     const QByteArray impossible = path("plain/annonce.ini");
-    annonce.FichierAnnonce_SourceClick(impossible);
-    EXPECT_EQ(erreurs, 1);
-    EXPECT_EQ(annonce.FichierAnnonce, impossible);
-    EXPECT_EQ(reglages.LireTexte(settings::AnnouncementFile.section(), settings::AnnouncementFile.key()), impossible);
+    announcement.FichierAnnonce_SourceClick(impossible);
+    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(announcement.FichierAnnonce, impossible);
+    EXPECT_EQ(settings.ReadString(settings::AnnouncementFile.section(), settings::AnnouncementFile.key()), impossible);
 }
 
 TEST_F(SourceClickTest, CancelEmptiesThePathAndSilencesTheWatcher) {
-    annonce.ActualiserAnnonce();
-    annonce.FichierAnnonce_SourceClick(std::nullopt);
-    EXPECT_EQ(annonce.FichierAnnonce, "");
-    EXPECT_TRUE(reglages.SectionExiste(settings::Announcement));
-    EXPECT_EQ(reglages.LireTexte(settings::AnnouncementFile.section(), settings::AnnouncementFile.key(), "unset"), "");
-    EXPECT_FALSE(annonce.NotificationAnnonce.Active());
+    announcement.ActualiserAnnonce();
+    announcement.FichierAnnonce_SourceClick(std::nullopt);
+    EXPECT_EQ(announcement.FichierAnnonce, "");
+    EXPECT_TRUE(settings.SectionExists(settings::Announcement));
+    EXPECT_EQ(settings.ReadString(settings::AnnouncementFile.section(), settings::AnnouncementFile.key(), "unset"), "");
+    EXPECT_FALSE(announcement.NotificationAnnonce.Active());
 }
 
 TEST_F(SourceClickTest, DuringAnUninstallNothingIsWrittenOrEvaluated) {
     state.ConfirmUninstall();
-    annonce.FichierAnnonce_SourceClick(fichier);
-    EXPECT_FALSE(QFile::exists(QFile::decodeName(reglages.Chemin())));
-    EXPECT_FALSE(annonce.NotificationAnnonce.Active());
+    announcement.FichierAnnonce_SourceClick(file);
+    EXPECT_FALSE(QFile::exists(QFile::decodeName(settings.Path())));
+    EXPECT_FALSE(announcement.NotificationAnnonce.Active());
 }
 
-TEST_F(TAnnonceTest, RestoreFillsBothRecordsSoTheFirstEvaluationSendsTheStoredStartText) {
-    ASSERT_TRUE(writeBytes(reglages.Chemin(),
-                           "[Annonce]\r\nFichier=" + fichier + "\r\nOuverture=DEBUT\r\nFermeture=ARRET\r\n"));
-    annonce.Reinitialiser();
-    annonce.FichierAnnonce.clear();
-    annonce.Restaurer(reglages);
-    EXPECT_EQ(annonce.FichierAnnonce, fichier);
-    EXPECT_EQ(annonce.AnnonceOuverture, "DEBUT");
-    EXPECT_EQ(annonce.AnnonceFermeture, "ARRET");
+TEST_F(PageAnnonceStateTest, RestoreFillsBothRecordsSoTheFirstEvaluationSendsTheStoredStartText) {
+    ASSERT_TRUE(
+        writeBytes(settings.Path(), "[Annonce]\r\nFichier=" + file + "\r\nOuverture=DEBUT\r\nFermeture=ARRET\r\n"));
+    announcement.Reset();
+    announcement.FichierAnnonce.clear();
+    announcement.Restore(settings);
+    EXPECT_EQ(announcement.FichierAnnonce, file);
+    EXPECT_EQ(announcement.AnnonceOuverture, "DEBUT");
+    EXPECT_EQ(announcement.AnnonceFermeture, "ARRET");
     port.Open();
     forgetSoFar();
-    ecrire("Un", 1);
+    write("Un", 1);
     queued.clear();
-    annonce.ActualiserAnnonce();
+    announcement.ActualiserAnnonce();
     ASSERT_FALSE(queued.empty());
     EXPECT_EQ(queued.front(), (Queued{"PS_TEXT=DEBUT", AnswerTarget::None}));
 }

@@ -24,19 +24,19 @@ QString ui(const QByteArray& cp1252Text) {
     return cp1252::toUnicode(cp1252Text);
 }
 
-class PageTitrageTest : public testsupport::TitrageTest {
+class PageTitrageTest : public testsupport::TitlingTest {
 protected:
     void SetUp() override {
-        TitrageTest::SetUp();
+        TitlingTest::SetUp();
         page.OpenDialog2 = [this](QWidget*) {
             ++dialogs;
             return dialogAnswer;
         };
-        page.Lier(titrage);
+        page.Bind(titling);
     }
 
     template <typename Setting> QByteArray stored(const Setting& key) const {
-        return reglages.LireTexte(key.section(), key.key(), "<none>");
+        return settings.ReadString(key.section(), key.key(), "<none>");
     }
 
     void typeInPrefix(const QString& text) {
@@ -57,8 +57,8 @@ TEST_F(PageTitrageTest, ControlsCarryTheirCaptionsAndHints) {
         QString text;
         QByteArray hint;
     };
-    const QByteArray bullePrefixe = "Texte envoy\xE9 en d\xE9"
-                                    "but de chaque titre";
+    const QByteArray prefixTip = "Texte envoy\xE9 en d\xE9"
+                                 "but de chaque titre";
     const Row rows[] = {
         {page.Titrage_Source_Label, ui("Source de titrage :"), ""},
         {page.Titrage_Source_Source, "...", ""},
@@ -72,8 +72,8 @@ TEST_F(PageTitrageTest, ControlsCarryTheirCaptionsAndHints) {
         {page.Titrage_Prefixe_Label,
          ui("Pr\xE9"
             "fixe de titrage :"),
-         bullePrefixe},
-        {page.Titrage_Prefixe, "", bullePrefixe},
+         prefixTip},
+        {page.Titrage_Prefixe, "", prefixTip},
         {page.Titre_Courant_Label, ui("Titre courant :"), ""},
     };
     for (const Row& row : rows) {
@@ -109,7 +109,7 @@ TEST_F(PageTitrageTest, TheDialogAddsTheChosenFileOnceSelectsItAndSaves) {
     EXPECT_EQ(dialogs, 2);
     EXPECT_EQ(page.Titrage_Source->count(), 1);
     EXPECT_EQ(page.Titrage_Source->currentText(), QFile::decodeName(chosen));
-    EXPECT_EQ(titrage.Source(), chosen);
+    EXPECT_EQ(titling.Source(), chosen);
     EXPECT_EQ(stored(settings::TitleSource), chosen);
     EXPECT_EQ(page.Titre_Courant->text(), "ROCK & ROLL");
     EXPECT_TRUE(page.Titre_Courant->font().bold());
@@ -120,7 +120,7 @@ TEST_F(PageTitrageTest, TheDialogAddsTheChosenFileOnceSelectsItAndSaves) {
     page.Titrage_Source_Source->click();
     EXPECT_EQ(page.Titrage_Source->currentIndex(), -1);
     EXPECT_EQ(page.Titrage_Source->count(), 1);
-    EXPECT_TRUE(titrage.Source().isEmpty());
+    EXPECT_TRUE(titling.Source().isEmpty());
     EXPECT_EQ(stored(settings::TitleSource), "");
     EXPECT_EQ(page.Titre_Courant->text(), ui(captions::Undefined));
     EXPECT_FALSE(page.Titre_Courant->font().bold());
@@ -131,35 +131,35 @@ TEST_F(PageTitrageTest, EditsReachTheFlowAndAreSavedAtOnce) {
     const QByteArray second = path("b.txt");
     ASSERT_TRUE(writeBytes(first, "First\n"));
     ASSERT_TRUE(writeBytes(second, "Second\n"));
-    titrage.AjouterSource(second);
-    titrage.AjouterSource(first);
+    titling.AddSource(second);
+    titling.AddSource(first);
     ASSERT_EQ(page.Titrage_Source->count(), 2);
     EXPECT_EQ(page.Titrage_Source->itemText(0), QFile::decodeName(first)); // sorted
 
     emit page.Titrage_Source->activated(1);
-    EXPECT_EQ(titrage.Source(), second);
+    EXPECT_EQ(titling.Source(), second);
     EXPECT_EQ(stored(settings::TitleSource), second);
     EXPECT_EQ(page.Titre_Courant->text(), "SECOND");
 
     typeInPrefix(ui("\xC9t\xE9 "));
-    EXPECT_EQ(titrage.Prefixe(), "\xC9t\xE9 ");
-    EXPECT_EQ(reglages.LireTexteProtege(settings::TitlePrefix.section(), settings::TitlePrefix.key()), "\xC9t\xE9 ");
+    EXPECT_EQ(titling.Prefixe(), "\xC9t\xE9 ");
+    EXPECT_EQ(settings.ReadProtectedString(settings::TitlePrefix.section(), settings::TitlePrefix.key()), "\xC9t\xE9 ");
     EXPECT_EQ(page.Titre_Courant->text(), "ETE SECOND");
 
     page.Titrage_Option1->click();
     page.Titrage_Option4->click();
-    EXPECT_EQ(titrage.Options(), (OptionsTitrage{false, true, true, false}));
+    EXPECT_EQ(titling.Options(), (TitlingOptions{false, true, true, false}));
     EXPECT_EQ(stored(settings::UpperCase), "0");
     EXPECT_EQ(stored(settings::Truncate), "0");
     EXPECT_EQ(page.Titre_Courant->text(), "ete Second");
 }
 
 TEST_F(PageTitrageTest, RestoredSettingsShowInTheControls) {
-    ASSERT_TRUE(writeBytes(reglages.Chemin(), "[Titrage]\r\nSource=/x/Ondaline.txt\r\nPrefixe=\xFE"
-                                              "A&B \xFE\r\n"
-                                              "Accents=0\r\nNettoyer=0\r\n"));
-    titrage.RestaurerSource(reglages);
-    titrage.RestaurerPrefixeEtOptions(reglages);
+    ASSERT_TRUE(writeBytes(settings.Path(), "[Titrage]\r\nSource=/x/Ondaline.txt\r\nPrefixe=\xFE"
+                                            "A&B \xFE\r\n"
+                                            "Accents=0\r\nNettoyer=0\r\n"));
+    titling.RestoreSource(settings);
+    titling.RestorePrefixAndOptions(settings);
     EXPECT_EQ(page.Titrage_Source->currentText(), "/x/Ondaline.txt");
     EXPECT_EQ(page.Titrage_Prefixe->text(), "A&B ");
     EXPECT_TRUE(page.Titrage_Option1->isChecked());

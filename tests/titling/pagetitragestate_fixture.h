@@ -42,12 +42,12 @@ inline void ageFile(const QByteArray& path) {
     ASSERT_EQ(utimensat(AT_FDCWD, path.constData(), times, 0), 0);
 }
 
-class TitrageTest : public ::testing::Test {
+class TitlingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         folder = QFile::encodeName(dir.path());
-        reglages = FichierIni(folder + "/settings.ini");
+        settings = IniFile(folder + "/settings.ini");
         ASSERT_TRUE(sim.start()) << sim.errorString().constData();
         port.SetPort(sim.slavePath());
         setApplicationErrorHandler([this](const AppError& e) { errors.append(e.Message()); });
@@ -61,8 +61,8 @@ protected:
 
     // Selects file as the title source (added to the list first) and arms the flow on it.
     void armOn(const QByteArray& file) {
-        titrage.SelectionnerSource(titrage.AjouterSource(file));
-        titrage.ActualiserTitrage();
+        titling.SelectSource(titling.AddSource(file));
+        titling.ActualiserTitrage();
     }
 
     // Texts of the lines the encoder received.
@@ -88,17 +88,17 @@ protected:
 
     QTemporaryDir dir;
     QByteArray folder;
-    FichierIni reglages{QByteArray()};
+    IniFile settings{QByteArray()};
     EncoderSimulator sim;
     TComPort port;
-    // The port page's send settings as the queue and the flow read them; delaiOff is its "Délai OFF".
-    SendSettings envoi{0, 50, false};
-    bool& delaiOff = envoi.responseWaitOff;
+    // The port page's send settings as the queue and the flow read them; responseWaitOff is its "Délai OFF".
+    SendSettings sendSettings{0, 50, false};
+    bool& responseWaitOff = sendSettings.responseWaitOff;
     ProgramState state;
-    SendQueue queue{port, state, envoi};
+    SendQueue queue{port, state, sendSettings};
     std::vector<Queued> queued;
     CommandRecorder recorder{queued, &queue};
-    TTitrage titrage{port, recorder, envoi, reglages, state};
+    PageTitrageState titling{port, recorder, sendSettings, settings, state};
     QByteArrayList errors;
 };
 

@@ -12,11 +12,11 @@ namespace {
 using testsupport::Queued;
 using testsupport::writeBytes;
 
-class TitrageSettingsTest : public testsupport::TitrageTest {
+class TitlingSettingsTest : public testsupport::TitlingTest {
 protected:
     // The settings file's non-blank lines.
     QByteArrayList settingsLines() const {
-        QFile file(QFile::decodeName(reglages.Chemin()));
+        QFile file(QFile::decodeName(settings.Path()));
         if (!file.open(QIODevice::ReadOnly)) return {};
         QByteArrayList lines;
         for (const QByteArray& line : file.readAll().split('\n'))
@@ -25,34 +25,34 @@ protected:
     }
 };
 
-TEST_F(TitrageSettingsTest, SavingWritesItsKeysInOrderThenRunsTheFlow) {
+TEST_F(TitlingSettingsTest, SavingWritesItsKeysInOrderThenRunsTheFlow) {
     const QByteArray title = path("Mes titres \"live\" \xE9t\xE9.txt");
     ASSERT_TRUE(writeBytes(title, "Song\n"));
-    titrage.SelectionnerSource(titrage.AjouterSource(title));
-    titrage.setCommande(" PS_TEXT ");
-    titrage.setPrefixe(" RADIO ");
-    titrage.setOptions({true, false, true, false});
+    titling.SelectSource(titling.AddSource(title));
+    titling.setCommand(" PS_TEXT ");
+    titling.setPrefix(" RADIO ");
+    titling.setOptions({true, false, true, false});
     port.Open();
-    titrage.Com_CommandeChange();
+    titling.Com_CommandeChange();
     EXPECT_EQ(settingsLines(),
               (QByteArrayList{"[COM]", "Commande=\xFE PS_TEXT \xFE", "[Titrage]", "Source=" + title,
                               "Prefixe=\xFE RADIO \xFE", "Majuscules=1", "Accents=0", "Nettoyer=1", "Tronquer=0"}));
-    EXPECT_EQ(titrage.NotificationODL.FileName(), title);
+    EXPECT_EQ(titling.NotificationODL.FileName(), title);
     EXPECT_EQ(queued,
               (std::vector<Queued>{{"PS_TEXT=RADIO SONG", AnswerTarget::None}, {"PS_TEXT?", AnswerTarget::Com_PS}}));
 
     // What was saved comes back at the next start, blanks of the template and prefix included.
-    TTitrage next(port, queue, envoi, reglages, state);
-    next.RestaurerSource(reglages);
-    next.RestaurerCommande(reglages);
-    next.RestaurerPrefixeEtOptions(reglages);
+    PageTitrageState next(port, queue, sendSettings, settings, state);
+    next.RestoreSource(settings);
+    next.RestoreCommand(settings);
+    next.RestorePrefixAndOptions(settings);
     EXPECT_EQ(next.Source(), title);
     EXPECT_EQ(next.Commande(), " PS_TEXT ");
     EXPECT_EQ(next.Prefixe(), " RADIO ");
-    EXPECT_EQ(next.Options(), (OptionsTitrage{true, false, true, false}));
+    EXPECT_EQ(next.Options(), (TitlingOptions{true, false, true, false}));
 }
 
-TEST_F(TitrageSettingsTest, NothingIsSavedOrSentWhileLoadingOrUninstalling) {
+TEST_F(TitlingSettingsTest, NothingIsSavedOrSentWhileLoadingOrUninstalling) {
     struct Row {
         const char* name;
         bool loading;
@@ -61,32 +61,32 @@ TEST_F(TitrageSettingsTest, NothingIsSavedOrSentWhileLoadingOrUninstalling) {
     const Row rows[] = {{"loading", true, false}, {"uninstalling", false, true}};
     const QByteArray title = path("Ondaline.txt");
     ASSERT_TRUE(writeBytes(title, "Song\n"));
-    titrage.SelectionnerSource(titrage.AjouterSource(title));
+    titling.SelectSource(titling.AddSource(title));
     port.Open();
     for (const Row& row : rows) {
-        titrage.ChargementEnCours = [&] { return row.loading; };
+        titling.ChargementEnCours = [&] { return row.loading; };
         if (row.uninstalling) state.ConfirmUninstall();
-        titrage.Com_CommandeChange();
-        EXPECT_FALSE(QFile::exists(QFile::decodeName(reglages.Chemin()))) << row.name;
+        titling.Com_CommandeChange();
+        EXPECT_FALSE(QFile::exists(QFile::decodeName(settings.Path()))) << row.name;
         EXPECT_TRUE(queued.empty()) << row.name;
-        EXPECT_TRUE(titrage.NotificationODL.FileName().isEmpty()) << row.name << ": the watcher was armed";
+        EXPECT_TRUE(titling.NotificationODL.FileName().isEmpty()) << row.name << ": the watcher was armed";
     }
 }
 
-TEST_F(TitrageSettingsTest, AFailedSaveIsReportedAndTheFlowDoesNotRun) {
-    reglages = FichierIni(path("no such folder/settings.ini"));
+TEST_F(TitlingSettingsTest, AFailedSaveIsReportedAndTheFlowDoesNotRun) {
+    settings = IniFile(path("no such folder/settings.ini"));
     port.Open();
-    EXPECT_THROW(titrage.Com_CommandeChange(), EIniWrite);
+    EXPECT_THROW(titling.Com_CommandeChange(), EIniWrite);
     EXPECT_TRUE(queued.empty());
 }
 
-TEST_F(TitrageSettingsTest, StoredValuesAndDefaultsAtStart) {
+TEST_F(TitlingSettingsTest, StoredValuesAndDefaultsAtStart) {
     struct Row {
         const char* name;
         QByteArray ini;
-        QByteArray commande;
-        QByteArray prefixe;
-        OptionsTitrage options;
+        QByteArray command;
+        QByteArray prefix;
+        TitlingOptions options;
     };
     const Row rows[] = {
         {"nothing stored", "", "PS_TEXT", "", {}},
@@ -104,17 +104,17 @@ TEST_F(TitrageSettingsTest, StoredValuesAndDefaultsAtStart) {
         {"an empty template stays empty", "[COM]\r\nCommande=\xFE\xFE\r\n", "", "", {}},
     };
     for (const Row& row : rows) {
-        ASSERT_TRUE(writeBytes(reglages.Chemin(), row.ini));
-        TTitrage restored(port, queue, envoi, reglages, state);
-        restored.RestaurerCommande(reglages);
-        restored.RestaurerPrefixeEtOptions(reglages);
-        EXPECT_EQ(restored.Commande(), row.commande) << row.name;
-        EXPECT_EQ(restored.Prefixe(), row.prefixe) << row.name;
+        ASSERT_TRUE(writeBytes(settings.Path(), row.ini));
+        PageTitrageState restored(port, queue, sendSettings, settings, state);
+        restored.RestoreCommand(settings);
+        restored.RestorePrefixAndOptions(settings);
+        EXPECT_EQ(restored.Commande(), row.command) << row.name;
+        EXPECT_EQ(restored.Prefixe(), row.prefix) << row.name;
         EXPECT_EQ(restored.Options(), row.options) << row.name;
     }
 }
 
-TEST_F(TitrageSettingsTest, TheStoredSourceJoinsTheListOnceAndIsSelected) {
+TEST_F(TitlingSettingsTest, TheStoredSourceJoinsTheListOnceAndIsSelected) {
     struct Row {
         const char* name;
         QByteArrayList listed;
@@ -137,30 +137,30 @@ TEST_F(TitrageSettingsTest, TheStoredSourceJoinsTheListOnceAndIsSelected) {
          "/a/ONDALINE.TXT"},
     };
     for (const Row& row : rows) {
-        ASSERT_TRUE(writeBytes(reglages.Chemin(), "[Titrage]\r\nSource=" + row.stored + "\r\n"));
-        TTitrage restored(port, queue, envoi, reglages, state);
+        ASSERT_TRUE(writeBytes(settings.Path(), "[Titrage]\r\nSource=" + row.stored + "\r\n"));
+        PageTitrageState restored(port, queue, sendSettings, settings, state);
         for (const QByteArray& listed : row.listed)
             restored.ScruteFichier(&restored.Scrute, listed);
-        restored.RestaurerSource(reglages);
+        restored.RestoreSource(settings);
         EXPECT_EQ(restored.Sources(), row.list) << row.name;
         EXPECT_EQ(restored.Source(), row.selected) << row.name;
     }
 }
 
-TEST_F(TitrageSettingsTest, TheScannerListsTheHostsTitleFilesOneLevelDeep) {
+TEST_F(TitlingSettingsTest, TheScannerListsTheHostsTitleFilesOneLevelDeep) {
     const QByteArray appData = path("config/");
     for (const char* sub : {"config", "config/Ondaline", "config/Ondaline/profil", "config/Ondaline/profil/old"})
         ASSERT_EQ(::mkdir(path(sub).constData(), 0755), 0);
     for (const char* file : {"config/Ondaline/Ondaline.txt", "config/Ondaline/profil/Ondaline.txt",
                              "config/Ondaline/profil/old/Ondaline.txt", "config/Ondaline/other.txt"})
         ASSERT_TRUE(writeBytes(path(file), "x"));
-    titrage.ScruterSources(appData);
-    EXPECT_EQ(titrage.Sources(),
+    titling.ScanSources(appData);
+    EXPECT_EQ(titling.Sources(),
               (QByteArrayList{path("config/Ondaline/Ondaline.txt"), path("config/Ondaline/profil/Ondaline.txt")}));
-    EXPECT_TRUE(titrage.Source().isEmpty());
+    EXPECT_TRUE(titling.Source().isEmpty());
 
-    TTitrage none(port, queue, envoi, reglages, state);
-    none.ScruterSources(path("nothing here/"));
+    PageTitrageState none(port, queue, sendSettings, settings, state);
+    none.ScanSources(path("nothing here/"));
     EXPECT_TRUE(none.Sources().isEmpty());
 }
 

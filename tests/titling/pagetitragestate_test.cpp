@@ -19,46 +19,46 @@ using testsupport::Queued;
 using testsupport::waitUntil;
 using testsupport::writeBytes;
 
-class TitleFlowTest : public testsupport::TitrageTest {};
+class TitleFlowTest : public testsupport::TitlingTest {};
 
 // The announcement as the flow sees it: active or not, as the test says.
 class AnnouncementDouble : public AnnouncementState {
 public:
-    bool AnnonceActive() const override { return active; }
+    bool AnnouncementActive() const override { return active; }
     bool active = false;
 };
 
 // The trigger-text event as the flow sees it: notes each raw title checked and answers as the test says.
 class EventDouble : public TriggerEvent {
 public:
-    bool VerifierEvenement(const QByteArray& titreBrut) override {
-        checked.append(titreBrut);
+    bool VerifierEvenement(const QByteArray& rawTitle) override {
+        checked.append(rawTitle);
         return detected;
     }
-    bool PasTitrer() const override { return pasTitrer; }
+    bool WithholdTitle() const override { return withholdTitle; }
     QByteArrayList checked;
     bool detected = false;
-    bool pasTitrer = false;
+    bool withholdTitle = false;
 };
 
-class TitleChangeTest : public testsupport::TitrageTest, public ::testing::WithParamInterface<bool> {};
+class TitleChangeTest : public testsupport::TitlingTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(TitleChangeTest, AChangedTitleFileReachesTheEncoderWithItsReadBackQuery) {
-    delaiOff = GetParam();
+    responseWaitOff = GetParam();
     const QByteArray title = path("Ondaline.txt");
     ASSERT_TRUE(writeBytes(title, "Previous\r\n"));
-    titrage.setPrefixe("RADIO - ");
+    titling.setPrefix("RADIO - ");
     port.Open();
     armOn(title);
     forgetSoFar();
 
     ASSERT_TRUE(writeBytes(title, "No\xEBl \xE0 Paris\r\nnext line\r\n"));
     QByteArrayList expected{"PS_TEXT=RADIO - NOEL A PARIS"};
-    if (!delaiOff) expected.append("PS_TEXT?");
+    if (!responseWaitOff) expected.append("PS_TEXT?");
     ASSERT_TRUE(encoderGot(int(expected.size())));
     processEventsFor(300);
     EXPECT_EQ(received(), expected);
-    EXPECT_EQ(titrage.TitreCourant(), (Libelle{"RADIO - NOEL A PARIS", LabelStyle::BoldItalic}));
+    EXPECT_EQ(titling.CurrentTitle(), (StyledCaption{"RADIO - NOEL A PARIS", LabelStyle::BoldItalic}));
 }
 
 INSTANTIATE_TEST_SUITE_P(ResponseWait, TitleChangeTest, ::testing::Values(false, true),
@@ -66,17 +66,17 @@ INSTANTIATE_TEST_SUITE_P(ResponseWait, TitleChangeTest, ::testing::Values(false,
 
 struct TemplateRow {
     std::string name;
-    QByteArray modele;
+    QByteArray pattern;
     std::vector<Queued> expected;
 };
 using testsupport::operator<<;
 
-class CommandTemplateTest : public testsupport::TitrageTest, public ::testing::WithParamInterface<TemplateRow> {};
+class CommandTemplateTest : public testsupport::TitlingTest, public ::testing::WithParamInterface<TemplateRow> {};
 
 TEST_P(CommandTemplateTest, TheTemplateGivesTheCommandName) {
     const QByteArray title = path("Ondaline.txt");
     ASSERT_TRUE(writeBytes(title, "Rock & Roll\n"));
-    titrage.setCommande(GetParam().modele);
+    titling.setCommand(GetParam().pattern);
     port.Open();
     armOn(title);
     EXPECT_EQ(queued, GetParam().expected);
@@ -87,7 +87,7 @@ TEST_P(CommandTemplateTest, TheTemplateGivesTheCommandName) {
     const QByteArrayList got = received();
     EXPECT_EQ(std::vector<QByteArray>(got.begin(), got.end()), sentLines);
     // The current title is shown whatever the template.
-    EXPECT_EQ(titrage.TitreCourant(), (Libelle{"ROCK && ROLL", LabelStyle::BoldItalic}));
+    EXPECT_EQ(titling.CurrentTitle(), (StyledCaption{"ROCK && ROLL", LabelStyle::BoldItalic}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -110,22 +110,23 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TitleFlowTest, WithThePortClosedNothingIsQueuedButTheTitleIsShown) {
     const QByteArray title = path("Ondaline.txt");
     ASSERT_TRUE(writeBytes(title, "Artist - Song\n"));
-    std::vector<Libelle> comText;
-    QObject::connect(&titrage, &TTitrage::comTextChanged, [&](const Libelle& l) { comText.push_back(l); });
+    std::vector<StyledCaption> comText;
+    QObject::connect(&titling, &PageTitrageState::comTextChanged,
+                     [&](const StyledCaption& l) { comText.push_back(l); });
     armOn(title);
     EXPECT_TRUE(queued.empty());
     EXPECT_TRUE(comText.empty());
-    EXPECT_EQ(titrage.TitreCourant(), (Libelle{"ARTIST - SONG", LabelStyle::BoldItalic}));
+    EXPECT_EQ(titling.CurrentTitle(), (StyledCaption{"ARTIST - SONG", LabelStyle::BoldItalic}));
 
     // Opening the port and running the flow again sends the same title: repeats are not suppressed.
     port.Open();
-    titrage.ActualiserTitrage();
-    titrage.ActualiserTitrage();
+    titling.ActualiserTitrage();
+    titling.ActualiserTitrage();
     const std::vector<Queued> once{{"PS_TEXT=ARTIST - SONG", AnswerTarget::None}, {"PS_TEXT?", AnswerTarget::Com_PS}};
     std::vector<Queued> twice = once;
     twice.insert(twice.end(), once.begin(), once.end());
     EXPECT_EQ(queued, twice);
-    EXPECT_EQ(comText, std::vector<Libelle>(2, Libelle{"ARTIST - SONG", LabelStyle::BoldItalic}));
+    EXPECT_EQ(comText, std::vector<StyledCaption>(2, StyledCaption{"ARTIST - SONG", LabelStyle::BoldItalic}));
 }
 
 TEST_F(TitleFlowTest, CurrentTitleAndTransmittedTitleLabels) {
@@ -133,11 +134,11 @@ TEST_F(TitleFlowTest, CurrentTitleAndTransmittedTitleLabels) {
         const char* name;
         const char* file; // nullptr: no file at all
         QByteArray contents;
-        QByteArray prefixe;
-        Libelle current;
+        QByteArray prefix;
+        StyledCaption current;
         QByteArray command;
     };
-    const QByteArray indefini = captions::Undefined;
+    const QByteArray undefined = captions::Undefined;
     const Row rows[] = {
         {"title",
          "a.txt",
@@ -161,9 +162,9 @@ TEST_F(TitleFlowTest, CurrentTitleAndTransmittedTitleLabels) {
          nullptr,
          "",
          "RADIO - ",
-         {indefini, LabelStyle::Italic},
+         {undefined, LabelStyle::Italic},
          "PS_TEXT=RADIO -"},
-        {"missing file and no prefix", nullptr, "", "", {indefini, LabelStyle::Italic}, "PS_TEXT="},
+        {"missing file and no prefix", nullptr, "", "", {undefined, LabelStyle::Italic}, "PS_TEXT="},
     };
     port.Open();
     for (const Row& row : rows) {
@@ -171,18 +172,19 @@ TEST_F(TitleFlowTest, CurrentTitleAndTransmittedTitleLabels) {
         if (row.file) {
             ASSERT_TRUE(writeBytes(file, row.contents));
         }
-        titrage.setPrefixe(row.prefixe);
-        std::vector<Libelle> comText;
-        const auto link =
-            QObject::connect(&titrage, &TTitrage::comTextChanged, [&](const Libelle& l) { comText.push_back(l); });
+        titling.setPrefix(row.prefix);
+        std::vector<StyledCaption> comText;
+        const auto link = QObject::connect(&titling, &PageTitrageState::comTextChanged,
+                                           [&](const StyledCaption& l) { comText.push_back(l); });
         queued.clear();
         armOn(file);
         QObject::disconnect(link);
-        EXPECT_EQ(titrage.TitreCourant(), row.current) << row.name;
+        EXPECT_EQ(titling.CurrentTitle(), row.current) << row.name;
         ASSERT_FALSE(queued.empty()) << row.name;
         EXPECT_EQ(queued.front().text, row.command) << row.name;
         const QByteArray sentTitle = row.command.mid(int(sizeof("PS_TEXT=")) - 1);
-        EXPECT_EQ(comText, (std::vector<Libelle>{Libelle{texte::doubleAmpersands(sentTitle), LabelStyle::BoldItalic}}))
+        EXPECT_EQ(comText, (std::vector<StyledCaption>{
+                               StyledCaption{textrules::doubleAmpersands(sentTitle), LabelStyle::BoldItalic}}))
             << row.name;
     }
 }
@@ -207,16 +209,16 @@ TEST_F(TitleFlowTest, AnActiveAnnouncementHoldsTheTitleBack) {
     AnnouncementDouble announcement;
     announcement.active = true;
     EventDouble event;
-    titrage.setAnnouncement(announcement);
-    titrage.setTriggerEvent(event);
+    titling.setAnnouncement(announcement);
+    titling.setTriggerEvent(event);
     port.Open();
     armOn(title);
     EXPECT_TRUE(queued.empty());
     EXPECT_EQ(event.checked.size(), 0) << "the trigger-text check must not run while an announcement holds the encoder";
-    EXPECT_EQ(titrage.TitreCourant(), (Libelle{"SONG", LabelStyle::BoldItalic}));
+    EXPECT_EQ(titling.CurrentTitle(), (StyledCaption{"SONG", LabelStyle::BoldItalic}));
 
     announcement.active = false;
-    titrage.ActualiserTitrage();
+    titling.ActualiserTitrage();
     EXPECT_EQ(event.checked.size(), 1);
     EXPECT_EQ(queued, (std::vector<Queued>{{"PS_TEXT=SONG", AnswerTarget::None}, {"PS_TEXT?", AnswerTarget::Com_PS}}));
 }
@@ -225,7 +227,7 @@ TEST_F(TitleFlowTest, ATitleAtWhichTheTriggerTextAppearsMayBeWithheld) {
     struct Row {
         const char* name;
         bool detected;
-        bool pasTitrer;
+        bool withholdTitle;
         bool sent;
     };
     const Row rows[] = {
@@ -238,12 +240,12 @@ TEST_F(TitleFlowTest, ATitleAtWhichTheTriggerTextAppearsMayBeWithheld) {
     ASSERT_TRUE(writeBytes(title, "PUB - Spot 1\n"));
     port.Open();
     EventDouble event;
-    titrage.setTriggerEvent(event);
+    titling.setTriggerEvent(event);
     for (const Row& row : rows) {
         event.checked.clear();
         event.detected = row.detected;
-        event.pasTitrer = row.pasTitrer;
-        titrage.setPrefixe("RADIO ");
+        event.withholdTitle = row.withholdTitle;
+        titling.setPrefix("RADIO ");
         queued.clear();
         armOn(title);
         // The check sees the raw line, neither prefixed nor normalised.
@@ -258,22 +260,22 @@ TEST_F(TitleFlowTest, ReselectingTheArmedSourceKeepsItsWatcher) {
     const QByteArray title = path("Ondaline.txt");
     ASSERT_TRUE(writeBytes(title, "One\n"));
     armOn(title);
-    ASSERT_TRUE(titrage.NotificationODL.Active());
+    ASSERT_TRUE(titling.NotificationODL.Active());
     const QStringList threadsBefore = QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
 
     // The same entry again: the list keeps one entry and the watcher goes on with the thread it had.
-    titrage.SelectionnerSource(titrage.AjouterSource(title));
-    titrage.ActualiserTitrage();
-    EXPECT_EQ(titrage.Sources(), QByteArrayList{title});
-    EXPECT_EQ(titrage.NotificationODL.FileName(), title);
+    titling.SelectSource(titling.AddSource(title));
+    titling.ActualiserTitrage();
+    EXPECT_EQ(titling.Sources(), QByteArrayList{title});
+    EXPECT_EQ(titling.NotificationODL.FileName(), title);
     EXPECT_EQ(QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot), threadsBefore);
 
     // Another source does re-arm it (on a new worker thread).
     const QByteArray other = path("other.txt");
     ASSERT_TRUE(writeBytes(other, "Two\n"));
     armOn(other);
-    EXPECT_EQ(titrage.NotificationODL.FileName(), other);
-    EXPECT_TRUE(titrage.NotificationODL.Active());
+    EXPECT_EQ(titling.NotificationODL.FileName(), other);
+    EXPECT_TRUE(titling.NotificationODL.Active());
     EXPECT_NE(QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot), threadsBefore);
 }
 
@@ -286,19 +288,19 @@ TEST_F(TitleFlowTest, PathsDifferingOnlyInCaseAreDistinctSources) {
     ASSERT_TRUE(writeBytes(upper, "Upper\n"));
     armOn(lower);
     armOn(upper);
-    EXPECT_EQ(titrage.Sources(), (QByteArrayList{lower, upper}));
-    EXPECT_EQ(titrage.Source(), upper);
-    EXPECT_EQ(titrage.NotificationODL.FileName(), upper);
-    EXPECT_TRUE(titrage.NotificationODL.Active());
-    EXPECT_EQ(titrage.TitreCourant().caption, "UPPER");
+    EXPECT_EQ(titling.Sources(), (QByteArrayList{lower, upper}));
+    EXPECT_EQ(titling.Source(), upper);
+    EXPECT_EQ(titling.NotificationODL.FileName(), upper);
+    EXPECT_TRUE(titling.NotificationODL.Active());
+    EXPECT_EQ(titling.CurrentTitle().caption, "UPPER");
 
     // The watcher follows the chosen file, not its namesake.
     ASSERT_TRUE(writeBytes(upper, "Changed\n"));
-    EXPECT_TRUE(waitUntil([&] { return titrage.TitreCourant().caption == "CHANGED"; }));
+    EXPECT_TRUE(waitUntil([&] { return titling.CurrentTitle().caption == "CHANGED"; }));
     armOn(lower);
-    EXPECT_EQ(titrage.Sources().size(), 2);
-    EXPECT_EQ(titrage.NotificationODL.FileName(), lower);
-    EXPECT_EQ(titrage.TitreCourant().caption, "LOWER");
+    EXPECT_EQ(titling.Sources().size(), 2);
+    EXPECT_EQ(titling.NotificationODL.FileName(), lower);
+    EXPECT_EQ(titling.CurrentTitle().caption, "LOWER");
 }
 
 // What the host (or anyone) may do to the title file while it is watched: every change is read again,
@@ -320,7 +322,7 @@ TEST_F(TitleFlowTest, TheTitleFileReplacedDeletedAndRecreated) {
     ASSERT_EQ(::unlink(title.constData()), 0);
     ASSERT_TRUE(encoderGot(2));
     EXPECT_EQ(received().first(), "PS_TEXT=");
-    EXPECT_EQ(titrage.TitreCourant(), (Libelle{captions::Undefined, LabelStyle::Italic}));
+    EXPECT_EQ(titling.CurrentTitle(), (StyledCaption{captions::Undefined, LabelStyle::Italic}));
     forgetSoFar();
 
     ASSERT_TRUE(writeBytes(title, "Back again\n"));
@@ -332,8 +334,8 @@ TEST_F(TitleFlowTest, TheTitleFileReplacedDeletedAndRecreated) {
     ASSERT_EQ(::unlink(title.constData()), 0);
     ASSERT_EQ(::mkfifo(title.constData(), 0644), 0);
     ASSERT_TRUE(encoderGot(2));
-    titrage.ActualiserTitrage();
-    EXPECT_EQ(titrage.TitreCourant(), (Libelle{"", LabelStyle::BoldItalic}));
+    titling.ActualiserTitrage();
+    EXPECT_EQ(titling.CurrentTitle(), (StyledCaption{"", LabelStyle::BoldItalic}));
     for (const Queued& q : queued)
         if (q.destination == AnswerTarget::None) {
             EXPECT_EQ(q.text, "PS_TEXT=");
@@ -349,23 +351,23 @@ TEST_F(TitleFlowTest, TheWatchedFolderDeletedWhileWatched) {
     armOn(title);
     forgetSoFar();
     ASSERT_TRUE(QDir(QFile::decodeName(sub)).removeRecursively());
-    ASSERT_TRUE(waitUntil([&] { return titrage.TitreCourant().style == LabelStyle::Italic; }));
+    ASSERT_TRUE(waitUntil([&] { return titling.CurrentTitle().style == LabelStyle::Italic; }));
     // Nothing spins: the flow answers at once and the window's thread keeps running.
     ASSERT_TRUE(encoderGot(2));
     processEventsFor(300);
     const size_t afterDeletion = queued.size();
-    titrage.ActualiserTitrage();
+    titling.ActualiserTitrage();
     EXPECT_EQ(queued.size(), afterDeletion + 2);
-    EXPECT_EQ(titrage.TitreCourant(), (Libelle{captions::Undefined, LabelStyle::Italic}));
+    EXPECT_EQ(titling.CurrentTitle(), (StyledCaption{captions::Undefined, LabelStyle::Italic}));
 }
 
 TEST_F(TitleFlowTest, AFolderOrAnUnreadableFileAsSourceCountsAsEmptyWithoutRoot) {
     const QByteArray folderSource = path("Ondaline.txt");
     ASSERT_EQ(::mkdir(folderSource.constData(), 0755), 0);
-    titrage.setPrefixe("P ");
+    titling.setPrefix("P ");
     port.Open();
     armOn(folderSource);
-    EXPECT_EQ(titrage.TitreCourant(), (Libelle{captions::Undefined, LabelStyle::Italic}));
+    EXPECT_EQ(titling.CurrentTitle(), (StyledCaption{captions::Undefined, LabelStyle::Italic}));
     EXPECT_EQ(queued.front().text, "PS_TEXT=P");
     if (::geteuid() == 0) return; // root reads files whatever their mode
     const QByteArray locked = path("locked.txt");
@@ -373,7 +375,7 @@ TEST_F(TitleFlowTest, AFolderOrAnUnreadableFileAsSourceCountsAsEmptyWithoutRoot)
     ASSERT_EQ(::chmod(locked.constData(), 0), 0);
     queued.clear();
     armOn(locked);
-    EXPECT_EQ(titrage.TitreCourant(), (Libelle{"P", LabelStyle::BoldItalic}));
+    EXPECT_EQ(titling.CurrentTitle(), (StyledCaption{"P", LabelStyle::BoldItalic}));
     EXPECT_EQ(queued.front().text, "PS_TEXT=P");
 }
 

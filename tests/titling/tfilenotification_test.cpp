@@ -417,8 +417,8 @@ protected:
     void SetUp() override {
         FileNotificationTest::SetUp();
         watcher_.setOptions(kMainWindowOptions);
-        watcher_.setRetablissement(true);
-        watcher_.setIntervalleRetablissement(50);
+        watcher_.setRecovery(true);
+        watcher_.setRecoveryInterval(50);
     }
     QByteArray share() const { return path("share"); }
     QByteArray title() const { return share() + "/Ondaline.txt"; }

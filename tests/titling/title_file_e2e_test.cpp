@@ -17,7 +17,7 @@ using testsupport::utf16;
 // «Noël à Paris – l’été 2€» in Windows-1252.
 const QByteArray kTitle = "No\xEBl \xE0 Paris \x96 l\x92\xE9t\xE9 2\x80";
 
-TEST(LectureTitreE2eTest, TheSameTitleInFiveEncodingsReachesTheEncoderAsTheSameBytes) {
+TEST(TitleFileE2eTest, TheSameTitleInFiveEncodingsReachesTheEncoderAsTheSameBytes) {
     testsupport::RealProgram program;
     testsupport::MachinePorts machine;
     EncoderSimulator& encoder = machine.addEncoder("ttyV0");

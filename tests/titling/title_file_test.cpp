@@ -33,9 +33,9 @@ TEST_P(FirstLineTest, ReadsTheFirstLine) {
     ASSERT_TRUE(dir.isValid());
     const QByteArray path = QFile::encodeName(dir.path()) + "/Ondaline.txt";
     ASSERT_TRUE(testsupport::writeBytes(path, GetParam().contents));
-    const LectureTitre lecture = LireTitre(path);
-    EXPECT_TRUE(lecture.existe);
-    EXPECT_EQ(lecture.titre, GetParam().firstLine);
+    const TitleReading reading = ReadTitle(path);
+    EXPECT_TRUE(reading.exists);
+    EXPECT_EQ(reading.title, GetParam().firstLine);
 }
 
 // Long enough to cross the reader's chunks, with the line end just after a chunk boundary.
@@ -79,11 +79,11 @@ INSTANTIATE_TEST_SUITE_P(
 // However the file's bytes arrive, one by one or all at once, the line is the same: a byte-order mark or a
 // UTF-16 unit cut between two chunks changes nothing.
 TEST_P(FirstLineTest, ChunkSizeChangesNothing) {
-    PremiereLigne byteByByte;
+    FirstLine byteByByte;
     const QByteArray& contents = GetParam().contents;
-    for (qsizetype i = 0; i < contents.size() && byteByByte.Ajouter(QByteArrayView(contents).sliced(i, 1)); ++i) {
+    for (qsizetype i = 0; i < contents.size() && byteByByte.Add(QByteArrayView(contents).sliced(i, 1)); ++i) {
     }
-    EXPECT_EQ(byteByByte.Ligne(), GetParam().firstLine);
+    EXPECT_EQ(byteByByte.Line(), GetParam().firstLine);
 }
 
 class TitleSourceTest : public ::testing::Test {
@@ -100,9 +100,9 @@ TEST_F(TitleSourceTest, AFileTenMebibytesLongWithoutLineEndIsReadWhole) {
     const QByteArray path = folder_ + "/big.txt";
     const QByteArray contents(10 * 1024 * 1024, 'A');
     ASSERT_TRUE(testsupport::writeBytes(path, contents));
-    const LectureTitre lecture = LireTitre(path);
-    EXPECT_TRUE(lecture.existe);
-    EXPECT_EQ(lecture.titre.size(), contents.size());
+    const TitleReading reading = ReadTitle(path);
+    EXPECT_TRUE(reading.exists);
+    EXPECT_EQ(reading.title.size(), contents.size());
 }
 
 TEST_F(TitleSourceTest, FilesTenMebibytesLongInEachEncodingAreReadWhole) {
@@ -125,9 +125,9 @@ TEST_F(TitleSourceTest, FilesTenMebibytesLongInEachEncodingAreReadWhole) {
     for (const Row& row : rows) {
         const QByteArray path = folder_ + "/big.txt";
         ASSERT_TRUE(testsupport::writeBytes(path, row.contents)) << row.name;
-        const LectureTitre lecture = LireTitre(path);
+        const TitleReading reading = ReadTitle(path);
         // Compared whole, reported by size: a failure must not print 10 MiB.
-        EXPECT_TRUE(lecture.titre == QByteArray(row.titleSize, '\xE9')) << row.name << ": " << lecture.titre.size();
+        EXPECT_TRUE(reading.title == QByteArray(row.titleSize, '\xE9')) << row.name << ": " << reading.title.size();
     }
 }
 
@@ -152,9 +152,9 @@ TEST_F(TitleSourceTest, SourcesThatAreNotReadableFilesGiveAnEmptyTitleWithoutBlo
         {"character device", "/dev/zero", true},
     };
     for (const Row& row : rows) {
-        const LectureTitre lecture = LireTitre(row.path);
-        EXPECT_EQ(lecture.existe, row.exists) << row.name;
-        EXPECT_TRUE(lecture.titre.isEmpty()) << row.name;
+        const TitleReading reading = ReadTitle(row.path);
+        EXPECT_EQ(reading.exists, row.exists) << row.name;
+        EXPECT_TRUE(reading.title.isEmpty()) << row.name;
     }
 }
 
@@ -163,15 +163,15 @@ TEST_F(TitleSourceTest, AnUnreadableFileExistsAndGivesAnEmptyTitleWithoutRoot) {
     const QByteArray path = folder_ + "/locked.txt";
     ASSERT_TRUE(testsupport::writeBytes(path, "Secret\r\n"));
     ASSERT_EQ(::chmod(path.constData(), 0), 0);
-    const LectureTitre lecture = LireTitre(path);
-    EXPECT_TRUE(lecture.existe);
-    EXPECT_TRUE(lecture.titre.isEmpty());
+    const TitleReading reading = ReadTitle(path);
+    EXPECT_TRUE(reading.exists);
+    EXPECT_TRUE(reading.title.isEmpty());
 }
 
 TEST_F(TitleSourceTest, PathsWithSpacesQuotesAndNonAsciiBytesAreReadAsTheyStand) {
     const QByteArray path = folder_ + "/Mes titres \"\xE9t\xE9\" 'live' \xFF.txt";
     ASSERT_TRUE(testsupport::writeBytes(path, "Title\r\n"));
-    EXPECT_EQ(LireTitre(path).titre, "Title");
+    EXPECT_EQ(ReadTitle(path).title, "Title");
 }
 
 } // namespace

@@ -27,16 +27,16 @@ class Recorder {
 public:
     explicit Recorder(TScruteDossier& scanner) {
         QObject::connect(&scanner, &TScruteDossier::OnFichier,
-                         [this, &scanner](TScruteDossier* s, const QByteArray& nom) {
+                         [this, &scanner](TScruteDossier* s, const QByteArray& name) {
                              EXPECT_EQ(s, &scanner);
-                             EXPECT_EQ(scanner.currentFile(), nom);
-                             reports.push_back("F " + nom);
+                             EXPECT_EQ(scanner.currentFile(), name);
+                             reports.push_back("F " + name);
                          });
         QObject::connect(&scanner, &TScruteDossier::OnDossier,
-                         [this, &scanner](TScruteDossier* s, const QByteArray& nom) {
+                         [this, &scanner](TScruteDossier* s, const QByteArray& name) {
                              EXPECT_EQ(s, &scanner);
-                             EXPECT_EQ(scanner.currentFolder(), nom);
-                             reports.push_back("D " + nom);
+                             EXPECT_EQ(scanner.currentFolder(), name);
+                             reports.push_back("D " + name);
                          });
         QObject::connect(&scanner, &TScruteDossier::OnExecute, [this](TScruteDossier*) { ++starts; });
         QObject::connect(&scanner, &TScruteDossier::OnFinExecute, [this](TScruteDossier*) { ++ends; });

@@ -3,12 +3,12 @@
 
 #include "app/dossier_donnees.h"
 #include "app/widgets/todlpluginrds.h"
-#include "core/utilities.h"
-#include "core/settings_table.h"
 #include "core/programstate.h"
-#include "support/window_env.h"
+#include "core/settings_table.h"
+#include "core/utilities.h"
 #include "support/files.h"
 #include "support/wait.h"
+#include "support/window_env.h"
 #include "titling/widgets/pagetitrage.h"
 #include "ui/titre_programme.h"
 
@@ -24,7 +24,7 @@ namespace {
 using testsupport::waitUntil;
 using testsupport::writeBytes;
 
-class FenetreTitrageTest : public ::testing::Test {
+class WindowTitlingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
@@ -32,23 +32,23 @@ protected:
         ASSERT_TRUE(QDir().mkpath(QFile::decodeName(fenv.dossierDonnees())));
         ASSERT_TRUE(QDir().mkpath(QFile::decodeName(root + "/config/Ondaline/profil")));
     }
-    void TearDown() override { fenetre.reset(); }
+    void TearDown() override { window.reset(); }
 
-    QByteArray settingsPath() const { return CheminReglages(fenv.dossierDonnees(), CheminExecutable()); }
+    QByteArray settingsPath() const { return SettingsPath(fenv.dossierDonnees(), ExecutablePath()); }
 
     void start() {
-        fenetre = std::make_unique<TODLPluginRDS>(QByteArray());
-        fenetre->FormCreate();
-        ASSERT_TRUE(waitUntil([&] { return fenetre->isVisible(); }));
+        window = std::make_unique<TODLPluginRDS>(QByteArray());
+        window->FormCreate();
+        ASSERT_TRUE(waitUntil([&] { return window->isVisible(); }));
     }
 
     QTemporaryDir dir;
     QByteArray root;
-    FenetreEnv fenv{QFile::encodeName(dir.path())};
-    std::unique_ptr<TODLPluginRDS> fenetre;
+    WindowEnv fenv{QFile::encodeName(dir.path())};
+    std::unique_ptr<TODLPluginRDS> window;
 };
 
-TEST_F(FenetreTitrageTest, StartListsRestoresAndRunsTheTitleFlow) {
+TEST_F(WindowTitlingTest, StartListsRestoresAndRunsTheTitleFlow) {
     const QByteArray hostFile = root + "/config/Ondaline/Ondaline.txt";
     const QByteArray profileFile = root + "/config/Ondaline/profil/Ondaline.txt";
     const QByteArray storedFile = root + "/Mon titre.txt";
@@ -62,36 +62,36 @@ TEST_F(FenetreTitrageTest, StartListsRestoresAndRunsTheTitleFlow) {
     ASSERT_TRUE(writeBytes(settingsPath(), stored));
     start();
 
-    TTitrage& titrage = fenetre->Titrage;
-    EXPECT_EQ(titrage.Sources(), (QByteArrayList{hostFile, profileFile, storedFile}));
-    EXPECT_EQ(titrage.Source(), storedFile);
-    EXPECT_EQ(fenetre->pageTitrage->Titrage_Source->currentText(), QFile::decodeName(storedFile));
-    EXPECT_EQ(titrage.Commande(), " RT_TEXT ");
-    EXPECT_EQ(fenetre->pageTitrage->Titrage_Prefixe->text(), "Radio ");
-    EXPECT_EQ(titrage.Options(), (OptionsTitrage{false, true, true, true}));
+    PageTitrageState& titling = window->Titling;
+    EXPECT_EQ(titling.Sources(), (QByteArrayList{hostFile, profileFile, storedFile}));
+    EXPECT_EQ(titling.Source(), storedFile);
+    EXPECT_EQ(window->pageTitrage->Titrage_Source->currentText(), QFile::decodeName(storedFile));
+    EXPECT_EQ(titling.Commande(), " RT_TEXT ");
+    EXPECT_EQ(window->pageTitrage->Titrage_Prefixe->text(), "Radio ");
+    EXPECT_EQ(titling.Options(), (TitlingOptions{false, true, true, true}));
     // Step 11 ran with everything restored: watcher armed on the source, title shown.
-    EXPECT_EQ(titrage.NotificationODL.FileName(), storedFile);
-    EXPECT_TRUE(titrage.NotificationODL.Active());
-    EXPECT_EQ(fenetre->pageTitrage->Titre_Courant->text(), "Radio Rock & Roll");
+    EXPECT_EQ(titling.NotificationODL.FileName(), storedFile);
+    EXPECT_TRUE(titling.NotificationODL.Active());
+    EXPECT_EQ(window->pageTitrage->Titre_Courant->text(), "Radio Rock & Roll");
     // Restoring wrote nothing of the titling settings back.
-    FichierIni settings(settingsPath());
-    EXPECT_EQ(settings.NomsCles(settings::Titling), (QByteArrayList{"Source", "Prefixe", "Majuscules"}));
-    EXPECT_EQ(settings.LireTexte(settings::CommandTemplate.section(), settings::CommandTemplate.key()),
+    IniFile settings(settingsPath());
+    EXPECT_EQ(settings.KeyNames(settings::Titling), (QByteArrayList{"Source", "Prefixe", "Majuscules"}));
+    EXPECT_EQ(settings.ReadString(settings::CommandTemplate.section(), settings::CommandTemplate.key()),
               "\xFE RT_TEXT \xFE");
 
     // The watcher runs in the window: a new title shows, and with the port closed nothing is queued.
     ASSERT_TRUE(writeBytes(storedFile, "Next\r\n"));
-    EXPECT_TRUE(waitUntil([&] { return fenetre->pageTitrage->Titre_Courant->text() == "Radio Next"; }));
-    EXPECT_TRUE(fenetre->FileEnvoi.isEmpty());
+    EXPECT_TRUE(waitUntil([&] { return window->pageTitrage->Titre_Courant->text() == "Radio Next"; }));
+    EXPECT_TRUE(window->FileEnvoi.isEmpty());
 }
 
-TEST_F(FenetreTitrageTest, WithoutTheHostsFolderOrStoredSourceTheListStaysEmpty) {
+TEST_F(WindowTitlingTest, WithoutTheHostsFolderOrStoredSourceTheListStaysEmpty) {
     ASSERT_TRUE(QDir(QFile::decodeName(root + "/config/Ondaline")).removeRecursively());
     start();
-    EXPECT_TRUE(fenetre->Titrage.Sources().isEmpty());
-    EXPECT_EQ(fenetre->Titrage.Commande(), "PS_TEXT");
-    EXPECT_EQ(fenetre->pageTitrage->Titre_Courant->text(), QString::fromUtf8("(indéfini)"));
-    EXPECT_FALSE(fenetre->Titrage.NotificationODL.Active());
+    EXPECT_TRUE(window->Titling.Sources().isEmpty());
+    EXPECT_EQ(window->Titling.Commande(), "PS_TEXT");
+    EXPECT_EQ(window->pageTitrage->Titre_Courant->text(), QString::fromUtf8("(indéfini)"));
+    EXPECT_FALSE(window->Titling.NotificationODL.Active());
 }
 
 } // namespace

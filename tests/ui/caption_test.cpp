@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <gtest/gtest.h>
 
-TEST(Legende, DoubledAmpersandsShowOnceAndMnemonicMarksVanish) {
+TEST(CaptionTest, DoubledAmpersandsShowOnceAndMnemonicMarksVanish) {
     struct Row {
         const char* caption;
         const char* shown;
@@ -13,13 +13,13 @@ TEST(Legende, DoubledAmpersandsShowOnceAndMnemonicMarksVanish) {
         {"ROCK && ROLL", "ROCK & ROLL"},   {"A&&&&B", "A&&B"}, {"&Quitter", "Quitter"}, {"fin&", "fin"}, {"", ""},
         {"\xC9t\xE9", "\xC3\x89t\xC3\xA9"}};
     for (const Row& r : rows)
-        EXPECT_EQ(LegendeAffichee(r.caption), QString::fromUtf8(r.shown)) << r.caption;
+        EXPECT_EQ(DisplayedCaption(r.caption), QString::fromUtf8(r.shown)) << r.caption;
 }
 
-TEST(Legende, AnAnswerDoubledByTheEngineReadsAsItCameOnTheLabel) {
+TEST(CaptionTest, AnAnswerDoubledByTheEngineReadsAsItCameOnTheLabel) {
     const QByteArray answer("Rock & Roll <b>&amp;</b>");
     QLabel label;
-    DefinirLegende(&label, texte::doubleAmpersands(answer));
+    SetCaption(&label, textrules::doubleAmpersands(answer));
     EXPECT_EQ(label.text(), QString::fromLatin1(answer));
     EXPECT_EQ(label.textFormat(), Qt::PlainText);
 }

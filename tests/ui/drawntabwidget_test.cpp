@@ -1,7 +1,7 @@
 // Tab headers painted on offscreen images, and the page control that uses them.
 
-#include "ui/widgets/window_colour.h"
 #include "ui/widgets/drawntabwidget.h"
+#include "ui/widgets/window_colour.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -31,7 +31,7 @@ QRect inkBox(const QImage& image, const QRect& rect) {
     QRect box;
     for (int y = rect.top(); y <= rect.bottom(); ++y)
         for (int x = rect.left(); x <= rect.right(); ++x)
-            if (image.pixelColor(x, y) != couleurFenetre()) box |= QRect(x, y, 1, 1);
+            if (image.pixelColor(x, y) != windowColour()) box |= QRect(x, y, 1, 1);
     return box;
 }
 
@@ -49,15 +49,15 @@ template <typename Paint> QImage paint(Paint&& body) {
     return image;
 }
 
-TEST(DessinerOngletTest, CaptionCentredInTheWindowColourWithHighlightInBlue) {
+TEST(DrawTabTest, CaptionCentredInTheWindowColourWithHighlightInBlue) {
     const QRect rect(20, 10, 120, 30);
-    for (bool surlignee : {false, true}) {
-        const QImage image = paint([&](QPainter& p) { DessinerOnglet(p, rect, "Port COM", surlignee, tabFont()); });
+    for (bool highlighted : {false, true}) {
+        const QImage image = paint([&](QPainter& p) { DrawTab(p, rect, "Port COM", highlighted, tabFont()); });
         // Everything around the rect is untouched, the rect's corners carry the window colour.
         EXPECT_EQ(image.pixelColor(rect.left() - 1, rect.top()), white);
         EXPECT_EQ(image.pixelColor(rect.right() + 1, rect.bottom()), white);
         for (QPoint corner : {rect.topLeft(), rect.topRight(), rect.bottomLeft(), rect.bottomRight()})
-            EXPECT_EQ(image.pixelColor(corner), couleurFenetre());
+            EXPECT_EQ(image.pixelColor(corner), windowColour());
 
         // The ink lies inside the caption's text box placed at the centre of the rect.
         const QFontMetrics metrics(tabFont());
@@ -68,18 +68,18 @@ TEST(DessinerOngletTest, CaptionCentredInTheWindowColourWithHighlightInBlue) {
         ASSERT_FALSE(ink.isEmpty());
         EXPECT_TRUE(textBox.adjusted(-1, 0, 1, 0).contains(ink)) << ink.x() << "," << ink.y() << " " << ink.width();
         EXPECT_LE(std::abs(ink.center().x() - rect.center().x()), 2);
-        EXPECT_EQ(containsColour(image, rect, blue), surlignee);
-        EXPECT_EQ(containsColour(image, rect, black), !surlignee);
+        EXPECT_EQ(containsColour(image, rect, blue), highlighted);
+        EXPECT_EQ(containsColour(image, rect, black), !highlighted);
     }
 }
 
 TEST(ClasseurDrawTabTest, TabIndexCountsVisiblePagesAndFillsEvenWithoutPage) {
     const QRect rect(10, 10, 100, 24);
-    const QList<PageDessinee> pages = {{"Titrage", false, false}, {"Port COM", true, true}, {"Annonce", true, false}};
+    const QList<DrawnPage> pages = {{"Titrage", false, false}, {"Port COM", true, true}, {"Annonce", true, false}};
     struct Case {
         int tabIndex;
         QString expectedCaption; // empty: nothing but the fill
-        bool surlignee;
+        bool highlighted;
     };
     const Case cases[] = {{0, "Port COM", true}, {1, "Annonce", false}, {2, {}, false}, {-1, {}, false}};
     for (const Case& c : cases) {
@@ -90,9 +90,9 @@ TEST(ClasseurDrawTabTest, TabIndexCountsVisiblePagesAndFillsEvenWithoutPage) {
             {
                 QPainter p(&expected);
                 if (c.expectedCaption.isEmpty())
-                    p.fillRect(rect, couleurFenetre());
+                    p.fillRect(rect, windowColour());
                 else
-                    DessinerOnglet(p, rect, c.expectedCaption, c.surlignee, tabFont());
+                    DrawTab(p, rect, c.expectedCaption, c.highlighted, tabFont());
             }
             EXPECT_EQ(drawn, expected) << "tab " << c.tabIndex << " active " << active;
         }
@@ -113,20 +113,20 @@ TEST(DrawnTabWidgetTest, OwnerDrawnTabsTakeTheWindowColourAndShowTheHighlight) {
     const QImage image = bar->grab().toImage();
     for (int i = 0; i < bar->count(); ++i) {
         const QRect rect = bar->tabRect(i);
-        EXPECT_EQ(image.pixelColor(rect.topLeft()), couleurFenetre()) << i;
+        EXPECT_EQ(image.pixelColor(rect.topLeft()), windowColour()) << i;
         EXPECT_EQ(containsColour(image, rect, blue), i == 2) << i;
     }
 
     // Hiding the first tab: the bar's first visible tab shows the second page.
     bar->setTabVisible(0, false);
-    const QList<PageDessinee> pages = bar->pages();
+    const QList<DrawnPage> pages = bar->pages();
     ASSERT_EQ(pages.size(), 3);
     EXPECT_FALSE(pages[0].visible);
-    EXPECT_TRUE(pages[2].surlignee);
+    EXPECT_TRUE(pages[2].highlighted);
     const QImage hidden = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QRect second = bar->tabRect(1);
-    const QImage expected = paint(
-        [&](QPainter& p) { DessinerOnglet(p, QRect(QPoint(0, 0), second.size()), "Port COM", false, bar->font()); });
+    const QImage expected =
+        paint([&](QPainter& p) { DrawTab(p, QRect(QPoint(0, 0), second.size()), "Port COM", false, bar->font()); });
     EXPECT_EQ(hidden.copy(second), expected.copy(QRect(QPoint(0, 0), second.size())));
 }
 

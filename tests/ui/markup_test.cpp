@@ -9,18 +9,18 @@
 
 namespace {
 
-class Mesure : public MesureMarkup {
+class FixedMeasure : public MarkupMeasure {
 public:
-    void Metriques(const THTMLElement& run, int& ascent, int& height) const override {
+    void Metrics(const THTMLElement& run, int& ascent, int& height) const override {
         ascent = run.FontSize;
         height = run.FontSize + 4;
     }
-    int Largeur(const THTMLElement& run, const QByteArray& texte) const override {
-        return int(texte.size()) * run.FontSize / 2 * ((run.FontStyle & Gras) ? 2 : 1);
+    int WidthOf(const THTMLElement& run, const QByteArray& text) const override {
+        return int(text.size()) * run.FontSize / 2 * ((run.FontStyle & fsBold) ? 2 : 1);
     }
 };
 
-QByteArrayList textes(const THTMLElementStack& runs) {
+QByteArrayList texts(const THTMLElementStack& runs) {
     QByteArrayList t;
     for (const THTMLElement& r : runs)
         t << r.Text;
@@ -30,13 +30,13 @@ QByteArrayList textes(const THTMLElementStack& runs) {
 TEST(MarkupTest, TagsAndAttributesGiveStyledRuns) {
     const THTMLElementStack runs =
         ParseMarkup("<font face=\"Tahoma\" size=\"10\">un <b>gras</b> <I>it</i><u>s</u></font>x");
-    ASSERT_EQ(textes(runs), (QByteArrayList{"un ", "gras", " ", "it", "s", "x"}));
+    ASSERT_EQ(texts(runs), (QByteArrayList{"un ", "gras", " ", "it", "s", "x"}));
     EXPECT_EQ(runs[0].FontName, "Tahoma");
     EXPECT_EQ(runs[0].FontSize, 10);
-    EXPECT_EQ(runs[1].FontStyle, Gras);
+    EXPECT_EQ(runs[1].FontStyle, fsBold);
     EXPECT_EQ(runs[2].FontStyle, 0);
-    EXPECT_EQ(runs[3].FontStyle, Italique);
-    EXPECT_EQ(runs[4].FontStyle, Souligne);
+    EXPECT_EQ(runs[3].FontStyle, fsItalic);
+    EXPECT_EQ(runs[4].FontStyle, fsUnderline);
     // After the font is closed: the initial style again.
     EXPECT_EQ(runs[5].FontName, "arial");
     EXPECT_EQ(runs[5].FontSize, 12);
@@ -54,7 +54,7 @@ TEST(MarkupTest, MalformedMarkupIsIgnoredPieceByPiece) {
         {"", {""}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(textes(ParseMarkup(c.markup)), c.runs) << c.markup.constData();
+        EXPECT_EQ(texts(ParseMarkup(c.markup)), c.runs) << c.markup.constData();
     // A closing tag with nothing saved leaves the state as it is (attributes apply on any tag)...
     EXPECT_EQ(ParseMarkup("<p size=\"14\"></b>y").last().FontSize, 14);
     // ...otherwise it takes the last saved style back.
@@ -67,9 +67,9 @@ TEST(MarkupTest, MalformedMarkupIsIgnoredPieceByPiece) {
 
 TEST(MarkupTest, ColoursByHexOrNameAndBadValuesKeepThePreviousColour) {
     struct Case {
-        QByteArray valeur;
+        QByteArray value;
         bool ok;
-        quint32 couleur;
+        quint32 colour;
     };
     const Case cases[] = {
         {"#FF0000", true, 0x0000FF},
@@ -83,53 +83,54 @@ TEST(MarkupTest, ColoursByHexOrNameAndBadValuesKeepThePreviousColour) {
         {"123456", false, 7},
     };
     for (const Case& c : cases) {
-        quint32 couleur = 7;
-        EXPECT_EQ(ParseColor(c.valeur, couleur), c.ok) << c.valeur.constData();
-        EXPECT_EQ(couleur, c.couleur) << c.valeur.constData();
+        quint32 colour = 7;
+        EXPECT_EQ(ParseColor(c.value, colour), c.ok) << c.value.constData();
+        EXPECT_EQ(colour, c.colour) << c.value.constData();
     }
     const THTMLElementStack runs = ParseMarkup("<font color=\"#FF0000\">a<font color=\"rouge\">b");
     EXPECT_EQ(runs[0].FontColor, 0x0000FFu);
     EXPECT_EQ(runs[1].FontColor, 0x0000FFu);
 }
 
-QList<Morceau> disposer(const QByteArray& markup, int largeur) {
+QList<PlacedText> layOut(const QByteArray& markup, int width) {
     THTMLElementStack runs = ParseMarkup(markup);
-    MeasureElements(runs, Mesure());
-    return DisposerMarkup(runs, largeur, MargesMarkup{5, 5, 5}, Mesure());
+    MeasureElements(runs, FixedMeasure());
+    return LayOutMarkup(runs, width, MarkupMargins{5, 5, 5}, FixedMeasure());
 }
 
 TEST(MarkupTest, LineBreaksAndWrapping) {
     // size 12: characters 6 pixels wide, lines 16 pixels high.
-    EXPECT_EQ(disposer("un<br>deux", 200), (QList<Morceau>{{0, "un", 5, 5}, {1, "deux", 5, 21}}));
+    EXPECT_EQ(layOut("un<br>deux", 200), (QList<PlacedText>{{0, "un", 5, 5}, {1, "deux", 5, 21}}));
     // Two breaks in a row make one.
-    EXPECT_EQ(disposer("un<br><br>deux", 200), (QList<Morceau>{{0, "un", 5, 5}, {1, "deux", 5, 21}}));
+    EXPECT_EQ(layOut("un<br><br>deux", 200), (QList<PlacedText>{{0, "un", 5, 5}, {1, "deux", 5, 21}}));
     // A word after a final break stands on its own line.
-    EXPECT_EQ(disposer("un deux<br>fin", 200), (QList<Morceau>{{0, "un deux", 5, 5}, {1, "fin", 5, 21}}));
+    EXPECT_EQ(layOut("un deux<br>fin", 200), (QList<PlacedText>{{0, "un deux", 5, 5}, {1, "fin", 5, 21}}));
     // A run longer than the line breaks after its last blank that fits: line width 100 - 5 = 95.
-    EXPECT_EQ(disposer("aaaa bbbb cccc dddd", 100), (QList<Morceau>{{0, "aaaa bbbb cccc ", 5, 5}, {0, "dddd", 5, 21}}));
+    EXPECT_EQ(layOut("aaaa bbbb cccc dddd", 100),
+              (QList<PlacedText>{{0, "aaaa bbbb cccc ", 5, 5}, {0, "dddd", 5, 21}}));
     // Runs of one line follow each other; a bold run is wider.
-    EXPECT_EQ(disposer("ab<b>cd</b>ef", 200), (QList<Morceau>{{0, "ab", 5, 5}, {1, "cd", 17, 5}, {2, "ef", 41, 5}}));
+    EXPECT_EQ(layOut("ab<b>cd</b>ef", 200), (QList<PlacedText>{{0, "ab", 5, 5}, {1, "cd", 17, 5}, {2, "ef", 41, 5}}));
 }
 
 TEST(MarkupTest, RunsOfDifferentSizesShareABaseline) {
-    const QList<Morceau> m = disposer("a<font size=\"20\">B</font>c<br>d", 200);
+    const QList<PlacedText> m = layOut("a<font size=\"20\">B</font>c<br>d", 200);
     ASSERT_EQ(m.size(), 4);
     // Ascents 12 and 20: the small runs drop by 8; the next line comes 24 pixels lower.
-    EXPECT_EQ(m[0], (Morceau{0, "a", 5, 13}));
-    EXPECT_EQ(m[1], (Morceau{1, "B", 11, 5}));
+    EXPECT_EQ(m[0], (PlacedText{0, "a", 5, 13}));
+    EXPECT_EQ(m[1], (PlacedText{1, "B", 11, 5}));
     EXPECT_EQ(m[2].y, 13);
-    EXPECT_EQ(m[3], (Morceau{3, "d", 5, 29}));
+    EXPECT_EQ(m[3], (PlacedText{3, "d", 5, 29}));
 }
 
 TEST(MarkupTest, AWordWiderThanTheLineStillEndsTheLayout) {
-    const QList<Morceau> m = disposer("abcdefghijklmnopqrstuvwxyz fin", 60);
+    const QList<PlacedText> m = layOut("abcdefghijklmnopqrstuvwxyz fin", 60);
     ASSERT_EQ(m.size(), 2);
-    EXPECT_EQ(m[0].texte, "abcdefghijklmnopqrstuvwxyz ");
-    EXPECT_EQ(m[1], (Morceau{0, "fin", 5, 21}));
+    EXPECT_EQ(m[0].text, "abcdefghijklmnopqrstuvwxyz ");
+    EXPECT_EQ(m[1], (PlacedText{0, "fin", 5, 21}));
     // A word too wide for what is left of a line moves to the next line.
-    const QList<Morceau> n = disposer("abcdefghij<b>ghij</b>", 100);
+    const QList<PlacedText> n = layOut("abcdefghij<b>ghij</b>", 100);
     ASSERT_EQ(n.size(), 2);
-    EXPECT_EQ(n[1], (Morceau{1, "ghij", 5, 21}));
+    EXPECT_EQ(n[1], (PlacedText{1, "ghij", 5, 21}));
 }
 
 TEST(MarkupLabelTest, DrawsColouredTextOnItsBackColourAndIgnoresTheSameText) {
@@ -141,17 +142,17 @@ TEST(MarkupLabelTest, DrawsColouredTextOnItsBackColourAndIgnoresTheSameText) {
     QImage image(label.size(), QImage::Format_RGB32);
     label.render(&image);
     EXPECT_EQ(image.pixel(199, 59), qRgb(255, 128, 64));
-    bool bleu = false;
-    for (int y = 0; y < 40 && !bleu; ++y)
-        for (int x = 0; x < 100 && !bleu; ++x)
-            bleu = image.pixel(x, y) == qRgb(0, 0, 255);
-    EXPECT_TRUE(bleu);
+    bool blue = false;
+    for (int y = 0; y < 40 && !blue; ++y)
+        for (int x = 0; x < 100 && !blue; ++x)
+            blue = image.pixel(x, y) == qRgb(0, 0, 255);
+    EXPECT_TRUE(blue);
     // Setting the text it reads back parses nothing again.
-    const THTMLElementStack* avant = &label.Runs();
-    const int taille = int(label.Runs().size());
+    const THTMLElementStack* before = &label.Runs();
+    const int size = int(label.Runs().size());
     label.SetText(label.Text());
-    EXPECT_EQ(&label.Runs(), avant);
-    EXPECT_EQ(label.Runs().size(), taille);
+    EXPECT_EQ(&label.Runs(), before);
+    EXPECT_EQ(label.Runs().size(), size);
 }
 
 } // namespace

@@ -30,7 +30,7 @@ TEST(PageVisibleSuivanteTest, ClampsThenSkipsHiddenTabsWrapping) {
         EXPECT_EQ(PageVisibleSuivante(c.visible, c.index), c.expected) << "index " << c.index;
 }
 
-TEST(PageDeLOngletTest, CountsVisibleTabsOnly) {
+TEST(PageOfTabTest, CountsVisibleTabsOnly) {
     const Case cases[] = {
         {{true, true}, 0, 0},
         {{true, true}, 1, 1},
@@ -41,7 +41,7 @@ TEST(PageDeLOngletTest, CountsVisibleTabsOnly) {
         {{true}, -1, -1},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(PageDeLOnglet(c.visible, c.index), c.expected) << "tab " << c.index;
+        EXPECT_EQ(PageOfTab(c.visible, c.index), c.expected) << "tab " << c.index;
 }
 
 } // namespace

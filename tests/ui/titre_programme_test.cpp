@@ -8,11 +8,11 @@
 namespace {
 
 TEST(TitreProgrammeTest, VersionedFormOrStreamName) {
-    const QByteArray base = "Ondaline Plugin RDS " + FormaterVersion(VersionProgramme(), 4);
+    const QByteArray base = "Ondaline Plugin RDS " + FormatVersion(ProgramVersion(), 4);
     ASSERT_EQ(base.count('.'), 3);
     struct Case {
-        bool versionne;
-        QByteArray nom;
+        bool versioned;
+        QByteArray name;
         QByteArray expected;
     };
     const Case cases[] = {
@@ -24,7 +24,7 @@ TEST(TitreProgrammeTest, VersionedFormOrStreamName) {
         {false, "  Radio & Co\t", "Radio & Co - Ondaline Plugin RDS"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(TitreProgramme(c.versionne, c.nom), c.expected) << c.nom.constData();
+        EXPECT_EQ(TitreProgramme(c.versioned, c.name), c.expected) << c.name.constData();
 }
 
 } // namespace

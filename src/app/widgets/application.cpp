@@ -14,14 +14,14 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
-        const std::exception_ptr erreur = std::current_exception();
-        guarded([&] { std::rethrow_exception(erreur); });
+        const std::exception_ptr error = std::current_exception();
+        guarded([&] { std::rethrow_exception(error); });
         return false;
     }
 }
 
-void ChargerPolicesTahoma() {
-    const QDir dossier("/usr/share/wine/fonts");
-    for (const QString& nom : dossier.entryList({"tahoma*.ttf"}, QDir::Files))
-        QFontDatabase::addApplicationFont(dossier.filePath(nom));
+void LoadTahomaFonts() {
+    const QDir folder("/usr/share/wine/fonts");
+    for (const QString& name : folder.entryList({"tahoma*.ttf"}, QDir::Files))
+        QFontDatabase::addApplicationFont(folder.filePath(name));
 }

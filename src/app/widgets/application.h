@@ -13,4 +13,4 @@ public:
 };
 
 // Makes the metric-compatible "Tahoma" faces of /usr/share/wine/fonts available when they are installed.
-void ChargerPolicesTahoma();
+void LoadTahomaFonts();

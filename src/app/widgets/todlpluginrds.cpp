@@ -4,9 +4,9 @@
 #include "app/widgets/uninstall_question.h"
 #include "core/apperror.h"
 #include "core/cp1252.h"
-#include "core/utilities.h"
 #include "core/text.h"
 #include "core/trace.h"
+#include "core/utilities.h"
 #include "serial/pageparametragestate.h"
 #include "serial/widgets/exchangejournalpage.h"
 #include "serial/widgets/pageparametrage.h"
@@ -15,11 +15,11 @@
 #include "titling/widgets/pageannonce.h"
 #include "titling/widgets/pagetitrage.h"
 #include "ui/widgets/apropos.h"
-#include "ui/widgets/window_colour.h"
 #include "ui/widgets/drawntabwidget.h"
-#include "ui/widgets/piconewindow.h"
 #include "ui/widgets/pageintitule.h"
+#include "ui/widgets/piconewindow.h"
 #include "ui/widgets/systemtrayarea.h"
+#include "ui/widgets/window_colour.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -31,29 +31,30 @@
 
 namespace {
 
-QString texteUi(const QByteArray& cp1252Text) {
+QString uiText(const QByteArray& cp1252Text) {
     return cp1252::toUnicode(cp1252Text);
 }
 
-QVBoxLayout* remplir(QWidget* parent, QWidget* enfant) {
+QVBoxLayout* fill(QWidget* parent, QWidget* child) {
     auto* layout = new QVBoxLayout(parent);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(enfant);
+    layout->addWidget(child);
     return layout;
 }
 
 } // namespace
 
-TODLPluginRDS::TODLPluginRDS(QByteArray premierArgument, QWidget* parent)
-    : QWidget(parent), Reglages(QByteArray()), FileEnvoi(ComPort1, State, ReglagesEnvoi), Supervisor(ComPort1, State),
-      Titrage(ComPort1, FileEnvoi, ReglagesEnvoi, Reglages, State), Evenement(Reglages, FileEnvoi),
-      Amorcage(ComPort1, FileEnvoi), Annonce(ComPort1, Titrage, FileEnvoi, ReglagesEnvoi, Reglages, State),
-      Enregistrement(Reglages, Amorcage, Evenement, Annonce), premierArgument_(std::move(premierArgument)),
-      general_(Reglages, State) {
+TODLPluginRDS::TODLPluginRDS(QByteArray firstArgument, QWidget* parent)
+    : QWidget(parent), Settings(QByteArray()), FileEnvoi(ComPort1, State, CurrentSendSettings),
+      Supervisor(ComPort1, State), Titling(ComPort1, FileEnvoi, CurrentSendSettings, Settings, State),
+      Event(Settings, FileEnvoi), Batch(ComPort1, FileEnvoi),
+      Announcement(ComPort1, Titling, FileEnvoi, CurrentSendSettings, Settings, State),
+      Saving(Settings, Batch, Event, Announcement), firstArgument_(std::move(firstArgument)),
+      general_(Settings, State) {
     // Known before anything runs, so that an uninstall knows it even when the start sequence stopped early.
-    State.DossierDonnees = CalculerDossierDonnees(DossierDe(CheminExecutable()));
+    State.DossierDonnees = ComputeDataFolder(FolderOf(ExecutablePath()));
     State.AddUninstallCloser([this] {
-        Reglages.Seal();
+        Settings.Seal();
         FileEnvoi.Seal();
         Journal.Seal();
     });
@@ -61,16 +62,16 @@ TODLPluginRDS::TODLPluginRDS(QByteArray premierArgument, QWidget* parent)
     setGeometry(302, 328, 488, 485);
     setMinimumWidth(480);
     setFixedHeight(485);
-    peindreCouleurFenetre(this);
-    QFont police("Tahoma");
-    police.setPixelSize(13);
-    setFont(police);
-    PreparerPort();
-    CreerPages();
-    PreparerTitrage();
-    LierPagePort();
-    PreparerCommandes();
-    PreparerPicone();
+    paintWindowColour(this);
+    QFont font("Tahoma");
+    font.setPixelSize(13);
+    setFont(font);
+    PreparePort();
+    CreatePages();
+    PrepareTitling();
+    BindPortPage();
+    PrepareCommandLists();
+    PreparePIcone();
     connect(qApp, &QGuiApplication::commitDataRequest, this,
             [this](QSessionManager&) { guarded([this] { WMQueryEndSession(); }); });
 }
@@ -78,64 +79,64 @@ TODLPluginRDS::TODLPluginRDS(QByteArray premierArgument, QWidget* parent)
 TODLPluginRDS::~TODLPluginRDS() {
     FormDestroy();
     // The tray icon leaves the notification area with its zone, which goes before PIcone.
-    PIcone.Lier(nullptr, nullptr);
+    PIcone.Bind(nullptr, nullptr);
 }
 
-void TODLPluginRDS::CreerPages() {
+void TODLPluginRDS::CreatePages() {
     Classeur = new DrawnTabWidget;
     Classeur->setObjectName("Classeur");
-    remplir(this, Classeur);
+    fill(this, Classeur);
     PageRDS = new QWidget;
     PageRDS->setObjectName("PageRDS");
     // Seen beside the inner tabs where they do not fill the row.
-    peindreCouleurFenetre(PageRDS);
+    paintWindowColour(PageRDS);
     ClasseurRDS = new DrawnTabWidget;
     ClasseurRDS->setObjectName("ClasseurRDS");
-    remplir(PageRDS, ClasseurRDS);
-    Classeur->addTab(PageRDS, texteUi("Fonctions RDS"));
-    Classeur->addTab(aPropos = new APropos(State), texteUi("A propos"));
-    ClasseurRDS->addTab(pageTitrage = new PageTitrage, texteUi("Titrage"));
-    ClasseurRDS->addTab(pageParametrage = new PageParametrage, texteUi("Port COM"));
-    ClasseurRDS->addTab(pageAction = new PageAction(Evenement), texteUi("Ev\xE9nement"));
-    ClasseurRDS->addTab(pageAmorcage = new PageAmorcage(Amorcage), texteUi("Commandes"));
-    ClasseurRDS->addTab(pageAnnonce = new PageAnnonce(Annonce, State), texteUi("Annonce"));
-    ClasseurRDS->addTab(pageIntitule = new PageIntitule, texteUi("Flux RDS"));
-    ClasseurRDS->addTab(pageJournal = new PageJournal, texteUi("Journal"));
+    fill(PageRDS, ClasseurRDS);
+    Classeur->addTab(PageRDS, uiText("Fonctions RDS"));
+    Classeur->addTab(aPropos = new APropos(State), uiText("A propos"));
+    ClasseurRDS->addTab(pageTitrage = new PageTitrage, uiText("Titrage"));
+    ClasseurRDS->addTab(pageParametrage = new PageParametrage, uiText("Port COM"));
+    ClasseurRDS->addTab(pageAction = new PageAction(Event), uiText("Ev\xE9nement"));
+    ClasseurRDS->addTab(pageAmorcage = new PageAmorcage(Batch), uiText("Commandes"));
+    ClasseurRDS->addTab(pageAnnonce = new PageAnnonce(Announcement, State), uiText("Annonce"));
+    ClasseurRDS->addTab(pageIntitule = new PageIntitule, uiText("Flux RDS"));
+    ClasseurRDS->addTab(exchangeJournalPage = new ExchangeJournalPage, uiText("Journal"));
     // One handler for both controls, for the user's page changes only.
     for (DrawnTabWidget* classeur : {Classeur, ClasseurRDS})
         connect(classeur, &QTabWidget::currentChanged, this, [this] {
-            if (!selectionParProgramme_) guarded([this] { ClasseurRDSChange(); });
+            if (!selectingByProgram_) guarded([this] { ClasseurRDSChange(); });
         });
 }
 
-void TODLPluginRDS::SelectionnerPage(DrawnTabWidget* classeur, int index) {
-    selectionParProgramme_ = true;
+void TODLPluginRDS::SelectPage(DrawnTabWidget* classeur, int index) {
+    selectingByProgram_ = true;
     classeur->setCurrentIndex(index);
-    selectionParProgramme_ = false;
+    selectingByProgram_ = false;
 }
 
-void TODLPluginRDS::DefaultHandler(const QByteArray& texte) {
-    const bool desinstaller = texte::equalNoCase(texte, "UNINSTALL");
-    if (!desinstaller && !texte::equalNoCase(texte, "OK")) {
+void TODLPluginRDS::DefaultHandler(const QByteArray& text) {
+    const bool desinstaller = textrules::equalNoCase(text, "UNINSTALL");
+    if (!desinstaller && !textrules::equalNoCase(text, "OK")) {
         Tracer("handoff ignored");
         return;
     }
     Tracer(desinstaller ? "handoff UNINSTALL" : "handoff OK");
     PIcone.MontrerApplication();
     PIcone.SetGrandeIconeVisible(true);
-    if (desinstaller) Desinstaller(this, State, [this] { TerminerDesinstallation(); });
+    if (desinstaller) Desinstaller(this, State, [this] { FinishUninstall(); });
 }
 
-void TODLPluginRDS::ApplicationException(const AppError& erreur) {
-    if (erreur.ErreurPortSerie()) {
-        Tracer("port error " + erreur.Message());
-        pageParametrage->AfficherErreur(erreur);
+void TODLPluginRDS::ApplicationException(const AppError& error) {
+    if (error.IsSerialPortError()) {
+        Tracer("port error " + error.Message());
+        pageParametrage->ShowError(error);
         return;
     }
-    Tracer("error " + erreur.Message());
-    QMessageBox boite(QMessageBox::Critical, texteUi(State.TitreApplication), texteUi(erreur.Message()),
-                      QMessageBox::Ok, this);
-    boite.exec();
+    Tracer("error " + error.Message());
+    QMessageBox box(QMessageBox::Critical, uiText(State.ApplicationTitle), uiText(error.Message()), QMessageBox::Ok,
+                    this);
+    box.exec();
 }
 
 void TODLPluginRDS::WMQueryEndSession() {
@@ -167,7 +168,7 @@ void TODLPluginRDS::resizeEvent(QResizeEvent* event) {
 
 void TODLPluginRDS::closeEvent(QCloseEvent* event) {
     FormClose();
-    if (PIcone.FermetureOwner()) {
+    if (PIcone.OwnerClosing()) {
         // The tray keeps the program running; a hand-off or the tray icon brings the window back.
         event->ignore();
         Tracer("hidden");
@@ -179,13 +180,13 @@ void TODLPluginRDS::closeEvent(QCloseEvent* event) {
 
 void TODLPluginRDS::FormShow() {
     PIcone.SetGrandeIconeVisible(true);
-    const QSize ecran = QGuiApplication::primaryScreen()->size();
-    Tracer("shown screen " + QByteArray::number(ecran.width()) + ' ' + QByteArray::number(ecran.height()));
+    const QSize screenSize = QGuiApplication::primaryScreen()->size();
+    Tracer("shown screen " + QByteArray::number(screenSize.width()) + ' ' + QByteArray::number(screenSize.height()));
 }
 
 void TODLPluginRDS::FormClose() {
     try {
-        ViderEnregistrementDiffere();
+        FlushDeferredCommandSave();
     } catch (...) {
         // Nothing may stop a close.
     }
@@ -194,93 +195,92 @@ void TODLPluginRDS::FormClose() {
 
 // The end of a confirmed uninstall: the destruction path at once (timers stopped, queue emptied, no pending
 // save written), never the close path, then the process leaves its event loop.
-void TODLPluginRDS::TerminerDesinstallation() {
+void TODLPluginRDS::FinishUninstall() {
     FormDestroy();
     QCoreApplication::exit(0);
 }
 
 void TODLPluginRDS::FormDestroy() {
     // Queued commands are lost; the port is closed when it is released, and that closing is not saved.
-    Enregistrement.Arreter();
-    FileEnvoi.Vider();
+    Saving.Stop();
+    FileEnvoi.clear();
     setApplicationErrorHandler({});
 }
 
 // The window's values for its port: parity checking on and no event watching.
-void TODLPluginRDS::PreparerPort() {
+void TODLPluginRDS::PreparePort() {
     ComPort1.Parity().SetCheck(true);
     ComPort1.SetEvents(TComEvents());
 }
 
-void TODLPluginRDS::PreparerTitrage() {
-    Titrage.ChargementEnCours = [this] { return State.SavingHeld(); };
-    pageTitrage->Lier(Titrage);
+void TODLPluginRDS::PrepareTitling() {
+    Titling.ChargementEnCours = [this] { return State.SavingHeld(); };
+    pageTitrage->Bind(Titling);
 }
 
 void TODLPluginRDS::ActualiserTitrage() {
-    Titrage.ActualiserTitrage();
+    Titling.ActualiserTitrage();
 }
 
 // Created after the pages, so that it outlives them; the queue shows its answers on the page.
-void TODLPluginRDS::LierPagePort() {
-    PortPage::Liens liens;
-    liens.AjouterEnvoi = [this](const QByteArray& texte, AnswerTarget destination) {
-        AjouterEnvoi(texte, destination);
-    };
-    liens.ActualiserTitrage = [this] { ActualiserTitrage(); };
-    liens.NomFlux = [this] { return pageIntitule->NomFlux(); };
-    pagePort = new PortPage(ComPort1, State, Supervisor, Reglages, std::move(liens), this);
-    connect(pagePort, &PortPage::changed, this, [this] { ReglagesEnvoi = pagePort->ReglagesEnvoi(); });
-    FileEnvoi.setSink(pagePort);
-    pageParametrage->Lier(*pagePort);
+void TODLPluginRDS::BindPortPage() {
+    PageParametrageState::Hooks hooks;
+    hooks.AjouterEnvoi = [this](const QByteArray& text, AnswerTarget destination) { AjouterEnvoi(text, destination); };
+    hooks.ActualiserTitrage = [this] { ActualiserTitrage(); };
+    hooks.StreamName = [this] { return pageIntitule->StreamName(); };
+    pageParametrageState = new PageParametrageState(ComPort1, State, Supervisor, Settings, std::move(hooks), this);
+    connect(pageParametrageState, &PageParametrageState::changed, this,
+            [this] { CurrentSendSettings = pageParametrageState->CurrentSendSettings(); });
+    FileEnvoi.setSink(pageParametrageState);
+    pageParametrage->Bind(*pageParametrageState);
     connect(pageIntitule, &PageIntitule::Options_NomFluxChange, this,
             [this] { guarded([this] { Options_NomFluxChange(); }); });
-    LierCommandeDeTitrage();
-    LierJournal();
+    BindTitlingCommand();
+    BindJournal();
 }
 
 // Each exchange goes to the link supervisor (journal line, silent-encoder watch); a journal that cannot be
 // written says so once on the port page.
-void TODLPluginRDS::LierJournal() {
-    Supervisor.LierJournal(Journal);
-    FileEnvoi.OnEchange = [this](const ResultatEchange& echange, const QByteArray& erreur) {
-        Supervisor.EchangeTermine(echange, erreur);
+void TODLPluginRDS::BindJournal() {
+    Supervisor.BindJournal(Journal);
+    FileEnvoi.OnExchange = [this](const ExchangeResult& exchange, const QByteArray& error) {
+        Supervisor.ExchangeDone(exchange, error);
     };
-    pageJournal->Lier(Journal);
-    connect(&Journal, &JournalEchanges::Interrompu, this,
-            [this](const QByteArray& message) { pageParametrage->AfficherErreur(texte::doubleAmpersands(message)); });
+    exchangeJournalPage->Bind(Journal);
+    connect(&Journal, &ExchangeJournal::Stopped, this,
+            [this](const QByteArray& message) { pageParametrage->ShowError(textrules::doubleAmpersands(message)); });
 }
 
 // The command template is edited on the port page and belongs to the titling flow; the title just queued
 // shows on the port page.
-void TODLPluginRDS::LierCommandeDeTitrage() {
+void TODLPluginRDS::BindTitlingCommand() {
     connect(pageParametrage, &PageParametrage::Com_CommandeChange, this, [this] {
         guarded([this] {
-            Titrage.setCommande(pagePort->Com_Commande);
-            Titrage.Com_CommandeChange();
+            Titling.setCommand(pageParametrageState->Com_Commande);
+            Titling.Com_CommandeChange();
         });
     });
-    connect(&Titrage, &TTitrage::commandeChanged, this, [this](const QByteArray& commande) {
-        pagePort->Com_Commande = commande;
-        emit pagePort->changed();
+    connect(&Titling, &PageTitrageState::commandChanged, this, [this](const QByteArray& command) {
+        pageParametrageState->Com_Commande = command;
+        emit pageParametrageState->changed();
     });
-    connect(&Titrage, &TTitrage::comTextChanged, this, [this](const Libelle& libelle) {
-        pagePort->Com_Text = {libelle.caption, libelle.style == LabelStyle::BoldItalic, true};
-        emit pagePort->changed();
+    connect(&Titling, &PageTitrageState::comTextChanged, this, [this](const StyledCaption& caption) {
+        pageParametrageState->Com_Text = {caption.caption, caption.style == LabelStyle::BoldItalic, true};
+        emit pageParametrageState->changed();
     });
 }
 
-void TODLPluginRDS::AjouterEnvoi(const QByteArray& texte, AnswerTarget destination) {
-    FileEnvoi.AjouterEnvoi(texte, destination);
+void TODLPluginRDS::AjouterEnvoi(const QByteArray& text, AnswerTarget destination) {
+    FileEnvoi.AjouterEnvoi(text, destination);
 }
 
 // Qt reports one position change of the system as several events (show, move, resize): they are written
 // once, with the geometry they leave.
 void TODLPluginRDS::WMWindowPosChanged() {
-    if (positionEnAttente_) return;
-    positionEnAttente_ = true;
+    if (positionPending_) return;
+    positionPending_ = true;
     QTimer::singleShot(0, this, [this] {
-        positionEnAttente_ = false;
+        positionPending_ = false;
         guarded([this] { general_.WMWindowPosChanged(QRect(pos(), size())); });
     });
 }

@@ -12,9 +12,9 @@
 #include "serial/linksupervisor.h"
 #include "serial/sendqueue.h"
 #include "serial/tcomport.h"
+#include "titling/pageactionstate.h"
 #include "titling/pageamorcagestate.h"
 #include "titling/pageannoncestate.h"
-#include "titling/pageactionstate.h"
 #include "titling/pagetitragestate.h"
 #include "ui/tpiconebarretache.h"
 #include "ui/widgets/timagelist.h"
@@ -28,46 +28,46 @@ class AppError;
 class DrawnTabWidget;
 class PageTitrage;
 class PageParametrage;
-class PortPage;
+class PageParametrageState;
 class PageAction;
 class PageAmorcage;
 class PageAnnonce;
 class PageIntitule;
-class PageJournal;
+class ExchangeJournalPage;
 class APropos;
-class FenetrePicone;
+class PIconeWindow;
 class QAction;
 class QMenu;
-class ZoneSystemTray;
+class SystemTrayArea;
 
 class TODLPluginRDS : public QWidget {
     Q_OBJECT
 public:
-    // premierArgument: the first command-line argument as given ("/n" registers the installation).
-    explicit TODLPluginRDS(QByteArray premierArgument, QWidget* parent = nullptr);
+    // firstArgument: the first command-line argument as given ("/n" registers the installation).
+    explicit TODLPluginRDS(QByteArray firstArgument, QWidget* parent = nullptr);
     ~TODLPluginRDS() override;
 
     // Creation: runs the start sequence, then shows the window whatever happened in it.
     void FormCreate();
     // The start sequence's steps in their order; later work fills the steps named after it.
-    SequenceDemarrage EtapesDemarrage();
-    void Demarrer(SequenceDemarrage& sequence);
-    // The settings step: geometry, pages and title source, then controles() under ChargementEnCours, which
-    // is cleared however controles() ends.
-    void RestaurerReglages(const std::function<void()>& controles);
+    StartSequence StartSteps();
+    void Start(StartSequence& sequence);
+    // The settings step: geometry, pages and title source, then controls() under ChargementEnCours, which
+    // is cleared however controls() ends.
+    void RestoreSettings(const std::function<void()>& controls);
 
     // A request handed over by another start: "OK" or "UNINSTALL" (any case); other texts are ignored.
-    void DefaultHandler(const QByteArray& texte);
+    void DefaultHandler(const QByteArray& text);
     // Where every error reaching the event loop ends: serial port errors on the port page, others in a box.
-    void ApplicationException(const AppError& erreur);
+    void ApplicationException(const AppError& error);
     // The user session is ending (or the program was asked to end by a signal): really close.
     void WMQueryEndSession();
     // The tray menu's quit entry: after the confirmation, really close.
     void MenuItem1Click();
     // Asks a yes/no question; a message box unless replaced (tests answer it themselves).
-    std::function<bool(const QByteArray& question)> Confirmer;
+    std::function<bool(const QByteArray& question)> Confirm;
     // The notification area the tray icon uses (the desktop's own unless replaced, e.g. by a test).
-    void RemplacerZone(ZoneNotification* zone);
+    void ReplaceNotificationArea(NotificationArea* zone);
 
     // Page controls and pages (each page class holds its own controls).
     DrawnTabWidget* Classeur;
@@ -79,7 +79,7 @@ public:
     PageAmorcage* pageAmorcage;
     PageAnnonce* pageAnnonce;
     PageIntitule* pageIntitule;
-    PageJournal* pageJournal;
+    ExchangeJournalPage* exchangeJournalPage;
     APropos* aPropos;
 
     // Components and the state of the run. The port outlives the queue that sends through it.
@@ -90,30 +90,30 @@ public:
     QAction* MenuItem1 = nullptr;
     // Data folder, application title and flags; an uninstall seals the settings, the queue and the journal.
     ProgramState State;
-    FichierIni Reglages;
+    IniFile Settings;
     TComPort ComPort1;
     // The port page's send delay, response time-out and "Délai OFF", read by the queue at each use.
-    SendSettings ReglagesEnvoi;
+    SendSettings CurrentSendSettings;
     SendQueue FileEnvoi;
     // Reconnection, silence watch, link journal lines and the built-in simulated encoder.
     LinkSupervisor Supervisor;
     // The titling flow: title source, watcher NotificationODL, prefix, options, command template.
-    TTitrage Titrage;
+    PageTitrageState Titling;
     // The trigger-text event, the batch page, the priority announcement (watcher NotificationAnnonce) and the
     // deferred save of their lists and texts (HorlogeEnregistrement).
-    TEvenement Evenement;
-    TAmorcage Amorcage;
-    TAnnonce Annonce;
-    EnregistrementDiffere Enregistrement;
+    PageActionState Event;
+    PageAmorcageState Batch;
+    PageAnnonceState Announcement;
+    DeferredCommandSave Saving;
     // Every exchange and link event, in the data folder's "journal.txt"; written out when the window goes.
-    JournalEchanges Journal;
+    ExchangeJournal Journal;
 
-    // The port page's way to the queue (its Liens); the station pages hold FileEnvoi itself.
-    void AjouterEnvoi(const QByteArray& texte, AnswerTarget destination);
+    // The port page's way to the queue (its Hooks); the station pages hold FileEnvoi itself.
+    void AjouterEnvoi(const QByteArray& text, AnswerTarget destination);
     // Re-arms the title watcher on the selected source and runs the title flow once.
     void ActualiserTitrage();
     // The port page's behaviour (settings, link status, answers); created with the pages.
-    PortPage* pagePort = nullptr;
+    PageParametrageState* pageParametrageState = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -123,52 +123,52 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void CreerPages();
-    void PreparerPort();
-    void PreparerTitrage();
-    void LierPagePort();
-    void LierCommandeDeTitrage();
-    void PreparerCommandes();
-    void RestaurerListesCommandes();
-    void LierJournal();
+    void CreatePages();
+    void PreparePort();
+    void PrepareTitling();
+    void BindPortPage();
+    void BindTitlingCommand();
+    void PrepareCommandLists();
+    void RestoreCommandLists();
+    void BindJournal();
     void Options_NomFluxChange();
-    void PreparerPicone();
-    void SelectionnerPage(DrawnTabWidget* classeur, int index);
+    void PreparePIcone();
+    void SelectPage(DrawnTabWidget* classeur, int index);
 
     void FormShow();
     void FormClose();
     void FormDestroy();
-    void TerminerDesinstallation();
+    void FinishUninstall();
     void WMWindowPosChanged();
     void ClasseurRDSChange();
 
     // Start sequence steps (in todlpluginrds_start.cpp).
-    void EtapeTitre();
-    void RemplirAPropos();
-    void InstallerGestionnaireErreurs();
-    void PreparerDonnees();
-    void ScruterSourcesTitre();
-    void ReinitialiserAnnonceEtFile();
-    void PremieresPages();
-    void DessinerOnglets();
-    void EnregistrerInstallation();
-    void RestaurerReglages();
-    void RestaurerGeometrieEtPages();
-    void RestaurerSourceTitre();
-    void RestaurerReglagesControles();
-    void RestaurerNomFlux();
-    void ActualiserEtatLiaison();
-    void AppliquerEtatPort();
+    void TitleStep();
+    void FillAPropos();
+    void InstallErrorHandler();
+    void PrepareData();
+    void ScanTitleSources();
+    void ResetAnnouncementAndQueue();
+    void FirstPages();
+    void DrawTabs();
+    void RegisterInstallation();
+    void RestoreSettings();
+    void RestoreGeometryAndPages();
+    void RestoreTitleSource();
+    void RestoreControlSettings();
+    void RestoreStreamName();
+    void RefreshLinkState();
+    void ApplyPortState();
     void ActualiserAnnonce();
-    void AppliquerDelaiDesactive();
+    void ApplyResponseWaitOff();
 
     // The pending deferred save of the command lists, written now (every close attempt).
-    void ViderEnregistrementDiffere();
+    void FlushDeferredCommandSave();
 
-    QByteArray premierArgument_;
-    ReglagesGeneraux general_;
-    bool selectionParProgramme_ = false;
-    bool positionEnAttente_ = false;
-    std::unique_ptr<ZoneSystemTray> zoneSysteme_;
-    std::unique_ptr<FenetrePicone> fenetrePicone_;
+    QByteArray firstArgument_;
+    GeneralSettings general_;
+    bool selectingByProgram_ = false;
+    bool positionPending_ = false;
+    std::unique_ptr<SystemTrayArea> systemTray_;
+    std::unique_ptr<PIconeWindow> piconeWindow_;
 };

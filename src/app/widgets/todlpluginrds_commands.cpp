@@ -5,30 +5,30 @@
 
 #include "serial/pageparametragestate.h"
 
-void TODLPluginRDS::PreparerCommandes() {
-    const auto chargement = [this] { return State.SavingHeld(); };
-    Enregistrement.ChargementEnCours = chargement;
+void TODLPluginRDS::PrepareCommandLists() {
+    const auto loading = [this] { return State.SavingHeld(); };
+    Saving.ChargementEnCours = loading;
 
-    Evenement.ChargementEnCours = chargement;
+    Event.ChargementEnCours = loading;
     // Evenement_Led shares the port indicator's handlers.
-    Evenement.Com_LedChange = [this] { pagePort->Com_LedChange(); };
-    Evenement.Com_LedClick = [this] { pagePort->Com_LedClick(); };
-    Evenement.setDeferredSave(Enregistrement);
-    Amorcage.setDeferredSave(Enregistrement);
-    Annonce.setDeferredSave(Enregistrement);
+    Event.Com_LedChange = [this] { pageParametrageState->Com_LedChange(); };
+    Event.Com_LedClick = [this] { pageParametrageState->Com_LedClick(); };
+    Event.setDeferredSave(Saving);
+    Batch.setDeferredSave(Saving);
+    Announcement.setDeferredSave(Saving);
 
-    Titrage.setTriggerEvent(Evenement);
-    Titrage.setAnnouncement(Annonce);
+    Titling.setTriggerEvent(Event);
+    Titling.setAnnouncement(Announcement);
 }
 
 // Start sequence, step 10: the batch commands, the opening and closing commands, then the trigger text and
 // the option not to send titles while it is present.
-void TODLPluginRDS::RestaurerListesCommandes() {
-    Amorcage.Restaurer(Reglages);
-    Evenement.RestaurerListes(Reglages);
-    Evenement.RestaurerDeclencheur(Reglages);
+void TODLPluginRDS::RestoreCommandLists() {
+    Batch.Restore(Settings);
+    Event.RestoreLists(Settings);
+    Event.RestoreTrigger(Settings);
 }
 
-void TODLPluginRDS::ViderEnregistrementDiffere() {
-    Enregistrement.Vider();
+void TODLPluginRDS::FlushDeferredCommandSave() {
+    Saving.Flush();
 }

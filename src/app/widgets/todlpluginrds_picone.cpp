@@ -7,12 +7,12 @@
 #include "core/trace.h"
 #include "serial/pageparametragestate.h"
 #include "ui/titre_programme.h"
-#include "ui/widgets/piconewindow.h"
-#include "ui/widgets/stream_images.h"
-#include "ui/widgets/program_images.h"
 #include "ui/widgets/caption.h"
 #include "ui/widgets/pageintitule.h"
+#include "ui/widgets/piconewindow.h"
+#include "ui/widgets/program_images.h"
 #include "ui/widgets/question.h"
+#include "ui/widgets/stream_images.h"
 #include "ui/widgets/systemtrayarea.h"
 
 #include <QApplication>
@@ -20,72 +20,72 @@
 
 namespace {
 
-QIcon iconeApplication() {
-    QIcon icone;
-    for (const int cote : {16, 24, 32, 48, 64})
-        icone.addPixmap(QPixmap::fromImage(IconeProgramme(cote)));
-    return icone;
+QIcon applicationIcon() {
+    QIcon icon;
+    for (const int side : {16, 24, 32, 48, 64})
+        icon.addPixmap(QPixmap::fromImage(ProgramIcon(side)));
+    return icon;
 }
 
 // A menu caption shows "&" as typed.
-QString legendeMenu(const QByteArray& caption) {
+QString menuCaption(const QByteArray& caption) {
     return cp1252::toUnicode(caption).replace('&', "&&");
 }
 
 } // namespace
 
 // PIcone with the window's design values; its icon is in the notification area from here on.
-void TODLPluginRDS::PreparerPicone() {
-    QApplication::setWindowIcon(iconeApplication());
-    ImageListe.Add(ImageQuitter(), imagesflux::Transparent);
-    ImageListe.Add(ImageIconePlate(), imagesflux::Transparent);
+void TODLPluginRDS::PreparePIcone() {
+    QApplication::setWindowIcon(applicationIcon());
+    ImageListe.Add(QuitImage(), streamimages::Transparent);
+    ImageListe.Add(FlatIconImage(), streamimages::Transparent);
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName("PopupMenu2");
-    MenuItem1 = PopupMenu2->addAction(ImageListe.Icone(0), legendeMenu("Quitter"));
+    MenuItem1 = PopupMenu2->addAction(ImageListe.Icon(0), menuCaption("Quitter"));
     MenuItem1->setObjectName("MenuItem1");
     connect(MenuItem1, &QAction::triggered, this, [this] { guarded([this] { MenuItem1Click(); }); });
-    Confirmer = [this](const QByteArray& question) {
-        return QuestionOuiNon(isVisible() ? this : nullptr, cp1252::toUnicode(State.TitreApplication),
-                              LegendeAffichee(question).replace('\r', '\n'));
+    Confirm = [this](const QByteArray& question) {
+        return AskYesNo(isVisible() ? this : nullptr, cp1252::toUnicode(State.ApplicationTitle),
+                        DisplayedCaption(question).replace('\r', '\n'));
     };
 
     PIcone.ReduireSiFin = true;
     PIcone.MenuPop = true;
     PIcone.SetImageList(&ImageListe);
     PIcone.SetIntervalAnimation(300);
-    zoneSysteme_ = std::make_unique<ZoneSystemTray>(PIcone, ImageListe, PopupMenu2);
-    fenetrePicone_ = std::make_unique<FenetrePicone>(*this, PIcone);
-    PIcone.Lier(zoneSysteme_.get(), fenetrePicone_.get());
-    PIcone.Charger();
+    systemTray_ = std::make_unique<SystemTrayArea>(PIcone, ImageListe, PopupMenu2);
+    piconeWindow_ = std::make_unique<PIconeWindow>(*this, PIcone);
+    PIcone.Bind(systemTray_.get(), piconeWindow_.get());
+    PIcone.Load();
 }
 
-void TODLPluginRDS::RemplacerZone(ZoneNotification* zone) {
-    PIcone.Lier(zone, fenetrePicone_.get());
+void TODLPluginRDS::ReplaceNotificationArea(NotificationArea* zone) {
+    PIcone.Bind(zone, piconeWindow_.get());
     PIcone.AjouterIcone();
 }
 
 void TODLPluginRDS::MenuItem1Click() {
-    if (!Confirmer(QuestionQuitter())) return;
+    if (!Confirm(QuitQuestion())) return;
     Tracer("quit confirmed");
     PIcone.ReduireSiFin = false;
-    ViderEnregistrementDiffere();
+    FlushDeferredCommandSave();
     close();
 }
 
 // The stream name: saved with the port settings, drawn into the tray icon, and naming the program in the
 // application title, the quit entry, the window caption and the tray tooltip.
 void TODLPluginRDS::Options_NomFluxChange() {
-    pagePort->Com_PortChange(PortChangeSender::None);
+    pageParametrageState->Com_PortChange(PortChangeSender::None);
     PIcone.SetNumIconeImageList(1);
     PIcone.SetAnimation(false);
-    imagesflux::Retirer(ImageListe);
-    const QByteArray nom = texte::trimmed(pageIntitule->NomFlux());
-    State.TitreApplication = TitreApplicationFlux(nom);
-    MenuItem1->setText(legendeMenu(LegendeQuitter(nom)));
-    if (!nom.isEmpty()) {
-        PIcone.SetOrdreImageListAffiche(imagesflux::Construire(cp1252::toUnicode(nom), font().family(), ImageListe));
+    streamimages::Remove(ImageListe);
+    const QByteArray name = textrules::trimmed(pageIntitule->StreamName());
+    State.ApplicationTitle = ApplicationTitleWithStream(name);
+    MenuItem1->setText(menuCaption(QuitCaption(name)));
+    if (!name.isEmpty()) {
+        PIcone.SetOrdreImageListAffiche(streamimages::Build(cp1252::toUnicode(name), font().family(), ImageListe));
         PIcone.SetAnimation(true);
     }
-    setWindowTitle(cp1252::toUnicode(TitreProgramme(false, nom)));
-    PIcone.SetHint(cp1252::toUnicode(State.TitreApplication));
+    setWindowTitle(cp1252::toUnicode(TitreProgramme(false, name)));
+    PIcone.SetHint(cp1252::toUnicode(State.ApplicationTitle));
 }

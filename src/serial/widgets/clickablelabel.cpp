@@ -4,16 +4,16 @@
 
 #include <utility>
 
-void EtiquetteCliquable::mouseReleaseEvent(QMouseEvent* event) {
+void ClickableLabel::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);
     if (event->button() != Qt::LeftButton) return;
-    const bool finDoubleClic = std::exchange(finDoubleClic_, false);
-    if (!finDoubleClic && rect().contains(event->position().toPoint())) emit clicked();
+    const bool endsDoubleClick = std::exchange(endsDoubleClick_, false);
+    if (!endsDoubleClick && rect().contains(event->position().toPoint())) emit clicked();
 }
 
-void EtiquetteCliquable::mouseDoubleClickEvent(QMouseEvent* event) {
+void ClickableLabel::mouseDoubleClickEvent(QMouseEvent* event) {
     QLabel::mouseDoubleClickEvent(event);
     if (event->button() != Qt::LeftButton) return;
-    finDoubleClic_ = true;
+    endsDoubleClick_ = true;
     emit doubleClicked();
 }

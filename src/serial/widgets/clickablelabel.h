@@ -4,11 +4,11 @@
 
 #include <QLabel>
 
-class EtiquetteCliquable : public QLabel {
+class ClickableLabel : public QLabel {
     Q_OBJECT
 
 public:
-    explicit EtiquetteCliquable(const QString& text = {}, QWidget* parent = nullptr) : QLabel(text, parent) {}
+    explicit ClickableLabel(const QString& text = {}, QWidget* parent = nullptr) : QLabel(text, parent) {}
 
 signals:
     void clicked();
@@ -19,5 +19,5 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    bool finDoubleClic_ = false; // the next release ends a double click
+    bool endsDoubleClick_ = false; // the next release ends a double click
 };

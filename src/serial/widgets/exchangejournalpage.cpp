@@ -12,42 +12,42 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-PageJournal::PageJournal(QWidget* parent) : PagePanneau(parent) {
-    Journal_Vue = new QPlainTextEdit(panneau());
-    Journal_Vue->setObjectName("Journal_Vue");
-    Journal_Vue->setReadOnly(true);
-    Journal_Vue->setMaximumBlockCount(JournalEchanges::Visibles);
-    QFont police = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    police.setPixelSize(11);
-    Journal_Vue->setFont(police);
-    Journal_Dossier = new QPushButton(QString::fromUtf8("Ouvrir le dossier du journal"), panneau());
-    Journal_Dossier->setObjectName("Journal_Dossier");
-    Journal_Dossier->setEnabled(false);
-    auto* colonne = new QVBoxLayout(panneau());
-    colonne->addWidget(Journal_Vue, 1);
-    colonne->addWidget(Journal_Dossier, 0, Qt::AlignRight);
-    connect(Journal_Dossier, &QPushButton::clicked, this, [this] { guarded([this] { ouvrirDossier(); }); });
+ExchangeJournalPage::ExchangeJournalPage(QWidget* parent) : PanelPage(parent) {
+    Journal_View = new QPlainTextEdit(panel());
+    Journal_View->setObjectName("Journal_Vue");
+    Journal_View->setReadOnly(true);
+    Journal_View->setMaximumBlockCount(ExchangeJournal::VisibleLines);
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPixelSize(11);
+    Journal_View->setFont(font);
+    Journal_Folder = new QPushButton(QString::fromUtf8("Ouvrir le dossier du journal"), panel());
+    Journal_Folder->setObjectName("Journal_Dossier");
+    Journal_Folder->setEnabled(false);
+    auto* column = new QVBoxLayout(panel());
+    column->addWidget(Journal_View, 1);
+    column->addWidget(Journal_Folder, 0, Qt::AlignRight);
+    connect(Journal_Folder, &QPushButton::clicked, this, [this] { guarded([this] { openFolder(); }); });
 }
 
-void PageJournal::Lier(JournalEchanges& journal) {
+void ExchangeJournalPage::Bind(ExchangeJournal& journal) {
     journal_ = &journal;
-    Journal_Vue->setPlainText(journal.Derniers().join('\n'));
-    Journal_Vue->verticalScrollBar()->setValue(Journal_Vue->verticalScrollBar()->maximum());
-    Journal_Dossier->setEnabled(true);
-    connect(&journal, &JournalEchanges::Ajoute, this, &PageJournal::ajouter);
+    Journal_View->setPlainText(journal.Latest().join('\n'));
+    Journal_View->verticalScrollBar()->setValue(Journal_View->verticalScrollBar()->maximum());
+    Journal_Folder->setEnabled(true);
+    connect(&journal, &ExchangeJournal::Added, this, &ExchangeJournalPage::appendLine);
 }
 
 // The view follows new entries unless the user has scrolled up to read older ones. Long entries wrap: the
 // window is narrow and every entry must show from its time on.
-void PageJournal::ajouter(const QString& ligne) {
-    QScrollBar* barre = Journal_Vue->verticalScrollBar();
-    const bool enBas = barre->value() == barre->maximum();
-    Journal_Vue->appendPlainText(ligne);
-    if (enBas) barre->setValue(barre->maximum());
+void ExchangeJournalPage::appendLine(const QString& line) {
+    QScrollBar* bar = Journal_View->verticalScrollBar();
+    const bool atBottom = bar->value() == bar->maximum();
+    Journal_View->appendPlainText(line);
+    if (atBottom) bar->setValue(bar->maximum());
 }
 
-void PageJournal::ouvrirDossier() {
-    if (!journal_ || journal_->Chemin().isEmpty()) return;
-    const QString dossier = QFileInfo(QFile::decodeName(journal_->Chemin())).absolutePath();
-    QDesktopServices::openUrl(QUrl::fromLocalFile(dossier));
+void ExchangeJournalPage::openFolder() {
+    if (!journal_ || journal_->Path().isEmpty()) return;
+    const QString folder = QFileInfo(QFile::decodeName(journal_->Path())).absolutePath();
+    QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
 }

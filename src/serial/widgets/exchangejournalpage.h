@@ -4,24 +4,24 @@
 
 #include "ui/widgets/panelpage.h"
 
-class JournalEchanges;
+class ExchangeJournal;
 class QPlainTextEdit;
 class QPushButton;
 
-class PageJournal : public PagePanneau {
+class ExchangeJournalPage : public PanelPage {
     Q_OBJECT
 public:
-    explicit PageJournal(QWidget* parent = nullptr);
+    explicit ExchangeJournalPage(QWidget* parent = nullptr);
 
     // Shows journal's last entries and each new one; journal must outlive the page.
-    void Lier(JournalEchanges& journal);
+    void Bind(ExchangeJournal& journal);
 
-    QPlainTextEdit* Journal_Vue;
-    QPushButton* Journal_Dossier;
+    QPlainTextEdit* Journal_View;
+    QPushButton* Journal_Folder;
 
 private:
-    void ajouter(const QString& ligne);
-    void ouvrirDossier();
+    void appendLine(const QString& line);
+    void openFolder();
 
-    JournalEchanges* journal_ = nullptr;
+    ExchangeJournal* journal_ = nullptr;
 };

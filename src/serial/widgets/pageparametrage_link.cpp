@@ -19,126 +19,126 @@
 namespace {
 
 // A link lost or an encoder that answers nothing.
-const QColor kCouleurErreur(176, 0, 0);
+const QColor kErrorColour(176, 0, 0);
 
-void montrerEtiquette(QLabel* label, const EtatLibelle& style) {
+void showLabel(QLabel* label, const LabelState& style) {
     QFont f = label->font();
     f.setBold(style.Bold);
     f.setItalic(style.Italic);
     label->setFont(f);
-    DefinirLegende(label, style.Caption);
+    SetCaption(label, style.Caption);
 }
 
-void montrerTexte(QLineEdit* boite, const QByteArray& texte) {
-    const QString t = cp1252::toUnicode(texte);
-    if (boite->text() != t) boite->setText(t);
+void showText(QLineEdit* box, const QByteArray& text) {
+    const QString t = cp1252::toUnicode(text);
+    if (box->text() != t) box->setText(t);
 }
 
 } // namespace
 
-void PageParametrage::relier() {
-    PortPage& p = *page_;
+void PageParametrage::wire() {
+    PageParametrageState& p = *page_;
     // Every entry point runs guarded: no error may cross the event loop.
-    auto sur = [](auto&& corps) { return [corps] { guarded([&] { corps(); }); }; };
-    connect(&p, &PortPage::changed, this, [this] { afficher(); });
-    connect(Com_Commande, &QLineEdit::textChanged, this, [this](const QString& texte) {
-        if (affichage_) return;
-        page_->Com_Commande = cp1252::fromUnicode(texte);
+    auto on = [](auto&& body) { return [body] { guarded([&] { body(); }); }; };
+    connect(&p, &PageParametrageState::changed, this, [this] { refresh(); });
+    connect(Com_Commande, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (refreshing_) return;
+        page_->Com_Commande = cp1252::fromUnicode(text);
         emit Com_CommandeChange();
     });
-    connect(Com_Led, &TComLed::clicked, this, sur([&p] { p.Com_LedClick(); }));
-    connect(Com_Etat, &EtiquetteCliquable::clicked, this, sur([&p] { p.Com_LedClick(); }));
-    for (QSpinBox* curseur : {Com_Retard_Position, Com_Delai_Position}) {
-        const PortChangeSender qui = curseur == Com_Retard_Position ? PortChangeSender::Com_Retard_Position
-                                                                    : PortChangeSender::Com_Delai_Position;
-        connect(curseur, &QSpinBox::valueChanged, this, [this, qui](int position) {
-            if (!affichage_) guarded([&] { page_->Com_Retard_PositionClick(qui, position); });
+    connect(Com_Led, &TComLed::clicked, this, on([&p] { p.Com_LedClick(); }));
+    connect(Com_Etat, &ClickableLabel::clicked, this, on([&p] { p.Com_LedClick(); }));
+    for (QSpinBox* cursor : {Com_Retard_Position, Com_Delai_Position}) {
+        const PortChangeSender who = cursor == Com_Retard_Position ? PortChangeSender::Com_Retard_Position
+                                                                   : PortChangeSender::Com_Delai_Position;
+        connect(cursor, &QSpinBox::valueChanged, this, [this, who](int position) {
+            if (!refreshing_) guarded([&] { page_->Com_Retard_PositionClick(who, position); });
         });
     }
-    connect(Com_Delai_Desactiver, &QCheckBox::clicked, this, [this](bool coche) {
-        page_->Com_Delai_Desactiver = coche;
+    connect(Com_Delai_Desactiver, &QCheckBox::clicked, this, [this](bool checked) {
+        page_->Com_Delai_Desactiver = checked;
         guarded([this] { page_->Com_Delai_DesactiverClick(); });
     });
-    connect(Com_Delai_Desactiver_Label, &EtiquetteCliquable::clicked, this,
-            sur([&p] { p.Com_Delai_Desactiver_LabelClick(); }));
-    connect(Com_Erreur_Label, &EtiquetteCliquable::clicked, this, sur([&p] { p.Com_Erreur_LabelClick(); }));
-    connect(Com_Text_Label, &EtiquetteCliquable::clicked, this, sur([&p] { p.Com_Text_LabelClick(); }));
-    connect(Com_Text_Label, &EtiquetteCliquable::doubleClicked, this, sur([&p] { p.Com_Text_LabelDblClick(); }));
-    connect(Com_PS_Label, &EtiquetteCliquable::clicked, this, sur([&p] { p.Com_PS_LabelClick(); }));
-    connect(Requete, &QLineEdit::textChanged, this, [this](const QString& texte) {
-        if (affichage_) return;
-        page_->Requete = cp1252::fromUnicode(texte);
+    connect(Com_Delai_Desactiver_Label, &ClickableLabel::clicked, this,
+            on([&p] { p.Com_Delai_Desactiver_LabelClick(); }));
+    connect(Com_Erreur_Label, &ClickableLabel::clicked, this, on([&p] { p.Com_Erreur_LabelClick(); }));
+    connect(Com_Text_Label, &ClickableLabel::clicked, this, on([&p] { p.Com_Text_LabelClick(); }));
+    connect(Com_Text_Label, &ClickableLabel::doubleClicked, this, on([&p] { p.Com_Text_LabelDblClick(); }));
+    connect(Com_PS_Label, &ClickableLabel::clicked, this, on([&p] { p.Com_PS_LabelClick(); }));
+    connect(Requete, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (refreshing_) return;
+        page_->Requete = cp1252::fromUnicode(text);
         guarded([this] { page_->RequeteChange(true); });
     });
     Requete->installEventFilter(this);
-    connect(Requete_Demander, &QToolButton::clicked, this, sur([&p] { p.Requete_DemanderClick(); }));
+    connect(Requete_Demander, &QToolButton::clicked, this, on([&p] { p.Requete_DemanderClick(); }));
 }
 
-bool PageParametrage::eventFilter(QObject* objet, QEvent* evenement) {
-    if (page_ && objet == Requete && evenement->type() == QEvent::KeyPress) {
-        const int touche = static_cast<QKeyEvent*>(evenement)->key();
-        if (touche == Qt::Key_Return || touche == Qt::Key_Enter) {
-            bool prise = false;
-            guarded([&] { prise = page_->RequeteKeyPress('\r'); });
-            return prise;
+bool PageParametrage::eventFilter(QObject* object, QEvent* event) {
+    if (page_ && object == Requete && event->type() == QEvent::KeyPress) {
+        const int keyPressed = static_cast<QKeyEvent*>(event)->key();
+        if (keyPressed == Qt::Key_Return || keyPressed == Qt::Key_Enter) {
+            bool taken = false;
+            guarded([&] { taken = page_->RequeteKeyPress('\r'); });
+            return taken;
         }
     }
-    return PagePanneau::eventFilter(objet, evenement);
+    return PanelPage::eventFilter(object, event);
 }
 
 // Shows the page's state; the controls' own change notifications are ignored meanwhile.
-void PageParametrage::afficher() {
-    const PortPage& p = *page_;
-    affichage_ = true;
-    montrerTexte(Com_Commande, p.Com_Commande);
-    DefinirLegende(Com_Etat, p.Com_Etat);
-    QPalette couleurs = Com_Etat->palette();
-    couleurs.setColor(QPalette::WindowText, p.Com_Etat_Alerte ? kCouleurErreur : palette().color(QPalette::WindowText));
-    Com_Etat->setPalette(couleurs);
+void PageParametrage::refresh() {
+    const PageParametrageState& p = *page_;
+    refreshing_ = true;
+    showText(Com_Commande, p.Com_Commande);
+    SetCaption(Com_Etat, p.Com_Etat);
+    QPalette colours = Com_Etat->palette();
+    colours.setColor(QPalette::WindowText, p.Com_Etat_Alert ? kErrorColour : palette().color(QPalette::WindowText));
+    Com_Etat->setPalette(colours);
     Com_Retard_Position->setValue(p.Com_Retard_Position);
     Com_Delai_Position->setValue(p.Com_Delai_Position);
     Com_Delai_Desactiver->setChecked(p.Com_Delai_Desactiver);
     for (QWidget* w : {static_cast<QWidget*>(Com_Delai_Label), static_cast<QWidget*>(Reponse_Label),
                        static_cast<QWidget*>(Reponse), static_cast<QWidget*>(Com_PS_Label)})
-        w->setEnabled(p.AttenteReponse);
-    DefinirLegende(Com_Erreur, p.Com_Erreur);
-    Com_Erreur->setToolTip(cp1252::toUnicode(p.Com_Erreur_Aide));
-    montrerEtiquette(Com_Text, p.Com_Text);
-    montrerEtiquette(Com_PS, p.Com_PS);
-    montrerTexte(Requete, p.Requete);
-    montrerTexte(Reponse, p.Reponse);
+        w->setEnabled(p.WaitForResponse);
+    SetCaption(Com_Erreur, p.Com_Erreur);
+    Com_Erreur->setToolTip(cp1252::toUnicode(p.Com_Erreur_Hint));
+    showLabel(Com_Text, p.Com_Text);
+    showLabel(Com_PS, p.Com_PS);
+    showText(Requete, p.Requete);
+    showText(Reponse, p.Reponse);
     Requete_Demander->setEnabled(p.Requete_Demander);
-    affichage_ = false;
+    refreshing_ = false;
 }
 
-void PageParametrage::AfficherErreur(const QByteArray& texte) {
+void PageParametrage::ShowError(const QByteArray& text) {
     if (!page_) {
-        erreurSansPage_ = texte;
+        errorWithoutPage_ = text;
         return;
     }
-    page_->Com_Erreur = texte;
-    page_->Com_Erreur_Aide.clear();
-    afficher();
+    page_->Com_Erreur = text;
+    page_->Com_Erreur_Hint.clear();
+    refresh();
 }
 
-void PageParametrage::AfficherErreur(const AppError& erreur) {
+void PageParametrage::ShowError(const AppError& error) {
     if (page_)
-        page_->AfficherErreur(erreur);
+        page_->ShowError(error);
     else
-        erreurSansPage_ = texte::doubleAmpersands(erreur.Message());
+        errorWithoutPage_ = textrules::doubleAmpersands(error.Message());
 }
 
-QByteArray PageParametrage::DerniereErreur() const {
-    return page_ ? page_->Com_Erreur : erreurSansPage_;
+QByteArray PageParametrage::LastError() const {
+    return page_ ? page_->Com_Erreur : errorWithoutPage_;
 }
 
-QByteArray PageParametrage::TexteComCommande() const {
+QByteArray PageParametrage::ComCommandeText() const {
     return page_ ? page_->Com_Commande : QByteArray();
 }
 
-void PageParametrage::SetTexteComCommande(const QByteArray& texte) {
+void PageParametrage::SetComCommandeText(const QByteArray& text) {
     if (!page_) return;
-    page_->Com_Commande = texte;
-    afficher();
+    page_->Com_Commande = text;
+    refresh();
     emit Com_CommandeChange();
 }

@@ -5,30 +5,30 @@
 
 #include <QSignalBlocker>
 
-TComComboBox::TComComboBox(ComSettingList* liste, QWidget* parent) : QComboBox(parent) {
-    if (!liste) {
-        propre_ = std::make_unique<ComSettingList>();
-        liste = propre_.get();
+TComComboBox::TComComboBox(ComSettingList* list, QWidget* parent) : QComboBox(parent) {
+    if (!list) {
+        own_ = std::make_unique<ComSettingList>();
+        list = own_.get();
     }
-    liste_ = liste;
+    list_ = list;
     setEditable(false);
     showItems();
-    connect(liste_, &ComSettingList::itemsChanged, this, &TComComboBox::showItems);
-    connect(liste_, &ComSettingList::itemIndexChanged, this, &TComComboBox::showIndex);
-    connect(this, &QComboBox::activated, this, [this](int index) { guarded([&] { liste_->Choose(index); }); });
+    connect(list_, &ComSettingList::itemsChanged, this, &TComComboBox::showItems);
+    connect(list_, &ComSettingList::itemIndexChanged, this, &TComComboBox::showIndex);
+    connect(this, &QComboBox::activated, this, [this](int index) { guarded([&] { list_->Choose(index); }); });
 }
 
 TComComboBox::~TComComboBox() = default;
 
 void TComComboBox::showItems() {
-    const QSignalBlocker bloque(this);
+    const QSignalBlocker blocker(this);
     clear();
-    for (const QByteArray& item : liste_->Items())
+    for (const QByteArray& item : list_->Items())
         addItem(cp1252::toUnicode(item));
-    setCurrentIndex(liste_->ItemIndex());
+    setCurrentIndex(list_->ItemIndex());
 }
 
 void TComComboBox::showIndex(int index) {
-    const QSignalBlocker bloque(this);
+    const QSignalBlocker blocker(this);
     setCurrentIndex(index);
 }

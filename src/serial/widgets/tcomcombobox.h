@@ -13,24 +13,24 @@ class TComComboBox : public QComboBox {
     Q_OBJECT
 
 public:
-    // liste: the behaviour to show, which must outlive the control; null gives the control its own.
-    explicit TComComboBox(ComSettingList* liste = nullptr, QWidget* parent = nullptr);
+    // list: the behaviour to show, which must outlive the control; null gives the control its own.
+    explicit TComComboBox(ComSettingList* list = nullptr, QWidget* parent = nullptr);
     ~TComComboBox() override;
 
-    ComSettingList& Liste() const { return *liste_; }
+    ComSettingList& List() const { return *list_; }
 
     // Shortcuts to the behaviour, under the control's own property names.
-    QByteArray Text() const { return liste_->Text(); }
-    void SetText(const QByteArray& text) { liste_->SetText(text); }
-    TComProperty ComProperty() const { return liste_->ComProperty(); }
-    void SetComProperty(TComProperty property) { liste_->SetComProperty(property); }
-    TCustomComPort* ComPort() const { return liste_->ComPort(); }
-    void SetComPort(TCustomComPort* port) { liste_->SetComPort(port); }
+    QByteArray Text() const { return list_->Text(); }
+    void SetText(const QByteArray& text) { list_->SetText(text); }
+    TComProperty ComProperty() const { return list_->ComProperty(); }
+    void SetComProperty(TComProperty property) { list_->SetComProperty(property); }
+    TCustomComPort* ComPort() const { return list_->ComPort(); }
+    void SetComPort(TCustomComPort* port) { list_->SetComPort(port); }
 
 private:
     void showItems();
     void showIndex(int index);
 
-    std::unique_ptr<ComSettingList> propre_;
-    ComSettingList* liste_;
+    std::unique_ptr<ComSettingList> own_;
+    ComSettingList* list_;
 };

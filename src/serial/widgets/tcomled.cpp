@@ -8,9 +8,9 @@
 
 namespace {
 
-constexpr int kTaille = 16;
+constexpr int kSize = 16;
 
-QColor couleurDe(TLedKind kind) {
+QColor colourOf(TLedKind kind) {
     switch (kind) {
     case lkRedLight:
         return QColor(230, 20, 20);
@@ -34,27 +34,27 @@ QColor couleurDe(TLedKind kind) {
 
 // A round lamp: lit, a bright body with a white gleam; unlit, the same colour darkened.
 QPixmap ImageLed(TLedKind kind, TLedState state) {
-    const QColor couleur = couleurDe(kind);
-    if (!couleur.isValid()) return {};
-    QPixmap image(kTaille, kTaille);
+    const QColor colour = colourOf(kind);
+    if (!colour.isValid()) return {};
+    QPixmap image(kSize, kSize);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor corps = state == lsOn ? couleur : couleur.darker(300);
-    QRadialGradient degrade(QPointF(kTaille * 0.38, kTaille * 0.35), kTaille * 0.6);
-    degrade.setColorAt(0, state == lsOn ? QColor(Qt::white) : corps.lighter(160));
-    degrade.setColorAt(0.35, corps);
-    degrade.setColorAt(1, corps.darker(150));
+    const QColor body = state == lsOn ? colour : colour.darker(300);
+    QRadialGradient gradient(QPointF(kSize * 0.38, kSize * 0.35), kSize * 0.6);
+    gradient.setColorAt(0, state == lsOn ? QColor(Qt::white) : body.lighter(160));
+    gradient.setColorAt(0.35, body);
+    gradient.setColorAt(1, body.darker(150));
     p.setPen(QPen(QColor(40, 40, 40), 1));
-    p.setBrush(degrade);
-    p.drawEllipse(QRectF(1, 1, kTaille - 2, kTaille - 2));
+    p.setBrush(gradient);
+    p.drawEllipse(QRectF(1, 1, kSize - 2, kSize - 2));
     return image;
 }
 
 TComLed::TComLed(LinkIndicator* led, QWidget* parent) : QWidget(parent) {
     if (!led) {
-        propre_ = std::make_unique<LinkIndicator>();
-        led = propre_.get();
+        own_ = std::make_unique<LinkIndicator>();
+        led = own_.get();
     }
     led_ = led;
     resize(25, 25);
@@ -85,7 +85,7 @@ const QPixmap& TComLed::ImageCourante() const {
     return isEnabled() && led_->State() == lsOn ? on_ : off_;
 }
 
-QPoint TComLed::PositionImage() const {
+QPoint TComLed::ImagePosition() const {
     const QPixmap& image = ImageCourante();
     return {std::max(0, (width() - image.width()) / 2), std::max(0, (height() - image.height()) / 2)};
 }
@@ -93,20 +93,20 @@ QPoint TComLed::PositionImage() const {
 void TComLed::paintEvent(QPaintEvent*) {
     if ((on_.isNull() || off_.isNull()) && led_->Kind != lkCustom) loadImages();
     QPainter p(this);
-    p.drawPixmap(PositionImage(), ImageCourante());
+    p.drawPixmap(ImagePosition(), ImageCourante());
 }
 
 void TComLed::mouseReleaseEvent(QMouseEvent* event) {
     QWidget::mouseReleaseEvent(event);
     if (event->button() != Qt::LeftButton) return;
-    const bool finDoubleClic = std::exchange(finDoubleClic_, false);
-    if (!finDoubleClic && rect().contains(event->position().toPoint())) emit clicked();
+    const bool endsDoubleClick = std::exchange(endsDoubleClick_, false);
+    if (!endsDoubleClick && rect().contains(event->position().toPoint())) emit clicked();
 }
 
 // Qt delivers a double click as press, release, double click, release: the second release is no click.
 void TComLed::mouseDoubleClickEvent(QMouseEvent* event) {
     QWidget::mouseDoubleClickEvent(event);
     if (event->button() != Qt::LeftButton) return;
-    finDoubleClic_ = true;
+    endsDoubleClick_ = true;
     emit doubleClicked();
 }

@@ -31,7 +31,7 @@ public:
     // The image painted now.
     const QPixmap& ImageCourante() const;
     // Where the image is painted: half the free space on each axis, never below 0.
-    QPoint PositionImage() const;
+    QPoint ImagePosition() const;
 
     QSize sizeHint() const override { return {25, 25}; }
 
@@ -47,8 +47,8 @@ protected:
 private:
     void loadImages();
 
-    std::unique_ptr<LinkIndicator> propre_;
+    std::unique_ptr<LinkIndicator> own_;
     LinkIndicator* led_;
     QPixmap on_, off_;
-    bool finDoubleClic_ = false; // the next release ends a double click
+    bool endsDoubleClick_ = false; // the next release ends a double click
 };

@@ -6,48 +6,48 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
-BoiteCommandes::BoiteCommandes(QWidget* parent) : QPlainTextEdit(parent) {
+CommandListBox::CommandListBox(QWidget* parent) : QPlainTextEdit(parent) {
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setTabChangesFocus(true);
-    connect(document(), &QTextDocument::contentsChange, this, [this](int position, int, int ajoutes) {
-        if (parProgramme_) return;
+    connect(document(), &QTextDocument::contentsChange, this, [this](int position, int, int added) {
+        if (byProgram_) return;
         position_ = position;
-        ajoutes_ = ajoutes;
+        added_ = added;
     });
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
-        if (parProgramme_) return;
-        Limiter();
-        emit edited(Lignes());
+        if (byProgram_) return;
+        Limit();
+        emit edited(Lines());
     });
 }
 
-QList<QByteArray> BoiteCommandes::Lignes() const {
-    return LignesDe(cp1252::fromUnicode(toPlainText()));
+QList<QByteArray> CommandListBox::Lines() const {
+    return LinesOf(cp1252::fromUnicode(toPlainText()));
 }
 
-void BoiteCommandes::SetLignes(const QList<QByteArray>& lignes) {
-    parProgramme_ = true;
-    setPlainText(cp1252::toUnicode(lignes.join('\n')));
-    parProgramme_ = false;
+void CommandListBox::SetLines(const QList<QByteArray>& lines) {
+    byProgram_ = true;
+    setPlainText(cp1252::toUnicode(lines.join('\n')));
+    byProgram_ = false;
 }
 
-int BoiteCommandes::Longueur() const {
+int CommandListBox::Length() const {
     // The document counts one character per line break plus a final paragraph mark.
     return document()->characterCount() - 1 + document()->blockCount() - 1;
 }
 
 // What goes over the limit is cut from the end of what was just typed or pasted.
-void BoiteCommandes::Limiter() {
-    while (Longueur() > LongueurMax && ajoutes_ > 0) {
-        const int coupes = std::min(Longueur() - LongueurMax, ajoutes_);
-        const int fin = position_ + ajoutes_;
-        QTextCursor curseur(document());
-        curseur.setPosition(fin - coupes);
-        curseur.setPosition(fin, QTextCursor::KeepAnchor);
-        ajoutes_ -= coupes;
-        parProgramme_ = true;
-        curseur.removeSelectedText();
-        parProgramme_ = false;
+void CommandListBox::Limit() {
+    while (Length() > MaxLength && added_ > 0) {
+        const int cut = std::min(Length() - MaxLength, added_);
+        const int end = position_ + added_;
+        QTextCursor cursor(document());
+        cursor.setPosition(end - cut);
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+        added_ -= cut;
+        byProgram_ = true;
+        cursor.removeSelectedText();
+        byProgram_ = false;
     }
 }

@@ -7,28 +7,28 @@
 #include <QList>
 #include <QPlainTextEdit>
 
-class BoiteCommandes : public QPlainTextEdit {
+class CommandListBox : public QPlainTextEdit {
     Q_OBJECT
 
 public:
-    static constexpr int LongueurMax = 1024;
+    static constexpr int MaxLength = 1024;
 
-    explicit BoiteCommandes(QWidget* parent = nullptr);
+    explicit CommandListBox(QWidget* parent = nullptr);
 
-    QList<QByteArray> Lignes() const;
+    QList<QByteArray> Lines() const;
     // Shows lines set by the program: no edited() for it, and no length limit (as a stored list is shown).
-    void SetLignes(const QList<QByteArray>& lignes);
+    void SetLines(const QList<QByteArray>& lines);
     // Characters of the text, each line break counted as two.
-    int Longueur() const;
+    int Length() const;
 
 signals:
     // The user changed the text.
-    void edited(const QList<QByteArray>& lignes);
+    void edited(const QList<QByteArray>& lines);
 
 private:
-    void Limiter();
+    void Limit();
 
-    bool parProgramme_ = false;
+    bool byProgram_ = false;
     int position_ = 0; // the last change: where, and how many characters it added
-    int ajoutes_ = 0;
+    int added_ = 0;
 };

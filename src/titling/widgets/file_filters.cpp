@@ -5,32 +5,32 @@
 #include <QFile>
 #include <QFileDialog>
 
-QString MotifEffectif(const QByteArray& motif) {
-    return motif == "*.*" ? QStringLiteral("*") : QString::fromLatin1(motif);
+QString EffectivePattern(const QByteArray& pattern) {
+    return pattern == "*.*" ? QStringLiteral("*") : QString::fromLatin1(pattern);
 }
 
 // The dialog takes the last parenthesised group as the patterns and, with its details hidden, shows what
 // stands before it: "Tous les fichiers (*.*) (*)" shows "Tous les fichiers (*.*)" and selects with "*".
-QString TexteFiltre(const FiltreFichiers& filtre) {
-    const QString montre = cp1252::toUnicode(filtre.legende) + " (" + QString::fromLatin1(filtre.motif) + ")";
-    return montre + " (" + MotifEffectif(filtre.motif) + ")";
+QString FilterText(const FileFilter& filtre) {
+    const QString shows = cp1252::toUnicode(filtre.caption) + " (" + QString::fromLatin1(filtre.pattern) + ")";
+    return shows + " (" + EffectivePattern(filtre.pattern) + ")";
 }
 
-void PoserFiltres(QFileDialog& dialogue, const QList<FiltreFichiers>& filtres) {
-    QStringList textes;
-    for (const FiltreFichiers& filtre : filtres)
-        textes.append(TexteFiltre(filtre));
-    dialogue.setOption(QFileDialog::HideNameFilterDetails);
-    dialogue.setNameFilters(textes);
+void SetFilters(QFileDialog& dialog, const QList<FileFilter>& filters) {
+    QStringList texts;
+    for (const FileFilter& filtre : filters)
+        texts.append(FilterText(filtre));
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setNameFilters(texts);
 }
 
-std::optional<QByteArray> ChoisirFichier(QWidget* parent, const QByteArray& titre, const QList<FiltreFichiers>& filtres,
-                                         const QString& suffixe) {
-    QFileDialog dialogue(parent, cp1252::toUnicode(titre));
-    dialogue.setAcceptMode(QFileDialog::AcceptOpen);
-    dialogue.setFileMode(QFileDialog::AnyFile);
-    PoserFiltres(dialogue, filtres);
-    dialogue.setDefaultSuffix(suffixe);
-    if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty()) return std::nullopt;
-    return QFile::encodeName(dialogue.selectedFiles().constFirst());
+std::optional<QByteArray> ChooseFile(QWidget* parent, const QByteArray& title, const QList<FileFilter>& filters,
+                                     const QString& suffix) {
+    QFileDialog dialog(parent, cp1252::toUnicode(title));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    SetFilters(dialog, filters);
+    dialog.setDefaultSuffix(suffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return QFile::encodeName(dialog.selectedFiles().constFirst());
 }

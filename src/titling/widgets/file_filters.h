@@ -11,18 +11,18 @@
 class QFileDialog;
 class QWidget;
 
-struct FiltreFichiers {
-    QByteArray legende; // Windows-1252, e.g. "Tous les fichiers"
-    QByteArray motif;   // e.g. "*.ini", "*.*"
+struct FileFilter {
+    QByteArray caption; // Windows-1252, e.g. "Tous les fichiers"
+    QByteArray pattern; // e.g. "*.ini", "*.*"
 };
 
 // The pattern that selects the files: "*" for "*.*", the pattern itself otherwise.
-QString MotifEffectif(const QByteArray& motif);
+QString EffectivePattern(const QByteArray& pattern);
 // The entry's text as the dialog receives it.
-QString TexteFiltre(const FiltreFichiers& filtre);
+QString FilterText(const FileFilter& filtre);
 // Gives the dialog its entries, shown as "caption (pattern)", the first one selected.
-void PoserFiltres(QFileDialog& dialogue, const QList<FiltreFichiers>& filtres);
+void SetFilters(QFileDialog& dialog, const QList<FileFilter>& filters);
 // Asks for one file, which need not exist yet; a name without extension takes the default suffix. The chosen
 // path as the file system's bytes, nothing when cancelled.
-std::optional<QByteArray> ChoisirFichier(QWidget* parent, const QByteArray& titre, const QList<FiltreFichiers>& filtres,
-                                         const QString& suffixe);
+std::optional<QByteArray> ChooseFile(QWidget* parent, const QByteArray& title, const QList<FileFilter>& filters,
+                                     const QString& suffix);

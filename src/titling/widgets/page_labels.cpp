@@ -4,16 +4,16 @@
 
 #include <QLabel>
 
-QLabel* Etiquette(const char* nom, const QByteArray& texte, Style style) {
-    auto* label = new QLabel(cp1252::toUnicode(texte));
-    label->setObjectName(nom);
+QLabel* MakeLabel(const char* name, const QByteArray& text, LabelLook style) {
+    auto* label = new QLabel(cp1252::toUnicode(text));
+    label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
-    if (style == Style::Normale) return label;
-    QFont police = label->font();
-    police.setItalic(true);
-    if (style == Style::PetiteItalique) police.setPixelSize(11);
-    label->setFont(police);
-    label->setWordWrap(style != Style::PetiteItalique);
-    if (style == Style::ItaliqueCentreeRepliee) label->setAlignment(Qt::AlignCenter);
+    if (style == LabelLook::Plain) return label;
+    QFont font = label->font();
+    font.setItalic(true);
+    if (style == LabelLook::SmallItalic) font.setPixelSize(11);
+    label->setFont(font);
+    label->setWordWrap(style != LabelLook::SmallItalic);
+    if (style == LabelLook::ItalicCentredWrapped) label->setAlignment(Qt::AlignCenter);
     return label;
 }

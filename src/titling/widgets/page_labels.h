@@ -6,7 +6,7 @@
 
 class QLabel;
 
-enum class Style { Normale, PetiteItalique, ItaliqueRepliee, ItaliqueCentreeRepliee };
+enum class LabelLook { Plain, SmallItalic, ItalicWrapped, ItalicCentredWrapped };
 
-// A label named nom showing texte (Windows-1252) in the given style.
-QLabel* Etiquette(const char* nom, const QByteArray& texte, Style style = Style::Normale);
+// A label named name showing text (Windows-1252) in the given style.
+QLabel* MakeLabel(const char* name, const QByteArray& text, LabelLook style = LabelLook::Plain);

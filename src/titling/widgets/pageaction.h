@@ -1,21 +1,21 @@
 #pragma once
 // Page "Evénement": the trigger text, its indicator and its opening and closing commands. The page only binds
-// its controls to the trigger-text event (TEvenement), which holds the values and does the work.
+// its controls to the trigger-text event (PageActionState), which holds the values and does the work.
 
 #include "ui/widgets/panelpage.h"
 
-class BoiteCommandes;
+class CommandListBox;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class TComLed;
-class TEvenement;
+class PageActionState;
 
-class PageAction : public PagePanneau {
+class PageAction : public PanelPage {
     Q_OBJECT
 public:
-    // evenement must outlive the page.
-    explicit PageAction(TEvenement& evenement, QWidget* parent = nullptr);
+    // event must outlive the page.
+    explicit PageAction(PageActionState& event, QWidget* parent = nullptr);
 
     QLabel* Evenement_Texte_Label1;
     QLabel* Evenement_Texte_Label2;
@@ -24,16 +24,16 @@ public:
     QCheckBox* Evenement_PasTitrer;
     QLabel* Evenement_Ouverture_Label1;
     QLabel* Evenement_Ouverture_Label2;
-    BoiteCommandes* Evenement_Ouverture;
+    CommandListBox* Evenement_Ouverture;
     QLabel* Evenement_Fermeture_Label1;
     QLabel* Evenement_Fermeture_Label2;
-    BoiteCommandes* Evenement_Fermeture;
+    CommandListBox* Evenement_Fermeture;
 
 private:
-    void CreerControles();
-    void Disposer();
-    void Relier();
-    void Afficher();
+    void CreateControls();
+    void LayOut();
+    void Wire();
+    void Refresh();
 
-    TEvenement& evenement_;
+    PageActionState& event_;
 };

@@ -13,23 +13,23 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-void SablierApplication(bool montrer) {
-    if (montrer)
+void SetBusyCursor(bool show) {
+    if (show)
         QApplication::setOverrideCursor(Qt::WaitCursor);
     else
         QApplication::restoreOverrideCursor();
 }
 
-PageAmorcage::PageAmorcage(TAmorcage& amorcage, QWidget* parent) : PagePanneau(parent), amorcage_(amorcage) {
+PageAmorcage::PageAmorcage(PageAmorcageState& batch, QWidget* parent) : PanelPage(parent), batch_(batch) {
     setObjectName("PageAmorcage");
-    amorcage_.Sablier = SablierApplication;
-    CreerControles();
-    Afficher();
-    Relier();
+    batch_.Hourglass = SetBusyCursor;
+    CreateControls();
+    Refresh();
+    Wire();
 }
 
-void PageAmorcage::CreerControles() {
-    Commandes_Memo = new BoiteCommandes;
+void PageAmorcage::CreateControls() {
+    Commandes_Memo = new CommandListBox;
     Commandes_Memo->setObjectName("Commandes_Memo");
     Commandes_Envoyer = new QToolButton;
     Commandes_Envoyer->setObjectName("Commandes_Envoyer");
@@ -38,30 +38,30 @@ void PageAmorcage::CreerControles() {
     // One icon: Qt draws its greyed form while the button is disabled.
     Commandes_Envoyer->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
     Commandes_Envoyer->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    Commandes_Infos = Etiquette("Commandes_Infos",
+    Commandes_Infos = MakeLabel("Commandes_Infos",
                                 "Entrez une liste de commandes \xE0 transmettre sur le port COM lorsque vous cliquez "
                                 "sur le bouton d'envoi. 1 ligne = 1 commande",
-                                Style::ItaliqueRepliee);
-    auto* cadre = new QFrame;
-    cadre->setFrameShape(QFrame::StyledPanel);
-    auto* dansCadre = new QVBoxLayout(cadre);
-    dansCadre->addWidget(Commandes_Infos);
+                                LabelLook::ItalicWrapped);
+    auto* frame = new QFrame;
+    frame->setFrameShape(QFrame::StyledPanel);
+    auto* inFrame = new QVBoxLayout(frame);
+    inFrame->addWidget(Commandes_Infos);
 
-    auto* colonne = new QVBoxLayout(panneau());
-    colonne->addWidget(Commandes_Memo, 1);
-    colonne->addWidget(Commandes_Envoyer, 0, Qt::AlignRight);
-    colonne->addWidget(cadre);
+    auto* column = new QVBoxLayout(panel());
+    column->addWidget(Commandes_Memo, 1);
+    column->addWidget(Commandes_Envoyer, 0, Qt::AlignRight);
+    column->addWidget(frame);
 }
 
-void PageAmorcage::Relier() {
-    connect(&amorcage_, &TAmorcage::changed, this, &PageAmorcage::Afficher);
-    connect(Commandes_Memo, &BoiteCommandes::edited, this,
-            [this](const QList<QByteArray>& lignes) { guarded([&] { amorcage_.Commandes_MemoEdit(lignes); }); });
+void PageAmorcage::Wire() {
+    connect(&batch_, &PageAmorcageState::changed, this, &PageAmorcage::Refresh);
+    connect(Commandes_Memo, &CommandListBox::edited, this,
+            [this](const QList<QByteArray>& lines) { guarded([&] { batch_.Commandes_MemoEdit(lines); }); });
     connect(Commandes_Envoyer, &QToolButton::clicked, this,
-            [this] { guarded([this] { amorcage_.Commandes_EnvoyerClick(); }); });
+            [this] { guarded([this] { batch_.Commandes_EnvoyerClick(); }); });
 }
 
-void PageAmorcage::Afficher() {
-    if (Commandes_Memo->Lignes() != amorcage_.Commandes_Memo) Commandes_Memo->SetLignes(amorcage_.Commandes_Memo);
-    Commandes_Envoyer->setEnabled(amorcage_.EnvoyerActif());
+void PageAmorcage::Refresh() {
+    if (Commandes_Memo->Lines() != batch_.Commandes_Memo) Commandes_Memo->SetLines(batch_.Commandes_Memo);
+    Commandes_Envoyer->setEnabled(batch_.SendEnabled());
 }

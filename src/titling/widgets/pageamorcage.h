@@ -1,31 +1,31 @@
 #pragma once
 // Page "Commandes": free command lines sent on demand with "Envoyer". The page only binds its controls to the
-// batch (TAmorcage), which holds the list and does the work.
+// batch (PageAmorcageState), which holds the list and does the work.
 
 #include "ui/widgets/panelpage.h"
 
-class BoiteCommandes;
+class CommandListBox;
 class QLabel;
 class QToolButton;
-class TAmorcage;
+class PageAmorcageState;
 
-class PageAmorcage : public PagePanneau {
+class PageAmorcage : public PanelPage {
     Q_OBJECT
 public:
-    // amorcage must outlive the page.
-    explicit PageAmorcage(TAmorcage& amorcage, QWidget* parent = nullptr);
+    // batch must outlive the page.
+    explicit PageAmorcage(PageAmorcageState& batch, QWidget* parent = nullptr);
 
-    BoiteCommandes* Commandes_Memo;
+    CommandListBox* Commandes_Memo;
     QToolButton* Commandes_Envoyer;
     QLabel* Commandes_Infos;
 
 private:
-    void CreerControles();
-    void Relier();
-    void Afficher();
+    void CreateControls();
+    void Wire();
+    void Refresh();
 
-    TAmorcage& amorcage_;
+    PageAmorcageState& batch_;
 };
 
 // The hourglass for the whole application: shown (true) or taken away (false).
-void SablierApplication(bool montrer);
+void SetBusyCursor(bool show);

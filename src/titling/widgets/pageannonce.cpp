@@ -5,8 +5,8 @@
 #include "core/programstate.h"
 #include "serial/widgets/tcomled.h"
 #include "titling/pageannoncestate.h"
-#include "titling/widgets/page_labels.h"
 #include "titling/widgets/file_filters.h"
+#include "titling/widgets/page_labels.h"
 #include "ui/widgets/question.h"
 
 #include <QFile>
@@ -23,114 +23,115 @@ QString ui(const QByteArray& cp1252Text) {
     return cp1252::toUnicode(cp1252Text);
 }
 
-QLineEdit* boite(const char* nom) {
+QLineEdit* box(const char* name) {
     auto* edit = new QLineEdit;
-    edit->setObjectName(nom);
+    edit->setObjectName(name);
     return edit;
 }
 
-TComLed* voyant(const char* nom, TLedKind kind, LinkIndicator& led) {
+TComLed* light(const char* name, TLedKind kind, LinkIndicator& led) {
     auto* widget = new TComLed(&led);
-    widget->setObjectName(nom);
+    widget->setObjectName(name);
     widget->SetKind(kind);
     return widget;
 }
 
 } // namespace
 
-std::optional<QByteArray> DialogueFichierAnnonce(QWidget* parent) {
-    return ChoisirFichier(parent, "S\xE9lection du fichier d'annonce",
-                          {{"Fichiers ini", "*.ini"}, {"Tous les fichiers", "*.*"}}, "ini");
+std::optional<QByteArray> AnnouncementFileDialog(QWidget* parent) {
+    return ChooseFile(parent, "S\xE9lection du fichier d'annonce",
+                      {{"Fichiers ini", "*.ini"}, {"Tous les fichiers", "*.*"}}, "ini");
 }
 
-bool DemanderCreationFichier(QWidget* parent, const QByteArray& titre) {
-    return QuestionOuiNon(parent, ui(titre),
-                          ui("Le fichier s\xE9lectionn\xE9 n'existe pas.\n\nSouhaitez-vous qu'il soit cr\xE9\xE9 ?"));
+bool AskFileCreation(QWidget* parent, const QByteArray& title) {
+    return AskYesNo(parent, ui(title),
+                    ui("Le fichier s\xE9lectionn\xE9 n'existe pas.\n\nSouhaitez-vous qu'il soit cr\xE9\xE9 ?"));
 }
 
-void MontrerErreurCreation(QWidget* parent, const QByteArray& titre) {
-    QMessageBox::critical(parent, ui(titre),
+void ShowCreationError(QWidget* parent, const QByteArray& title) {
+    QMessageBox::critical(parent, ui(title),
                           ui("Erreur durant la cr\xE9"
                              "ation du fichier."));
 }
 
-PageAnnonce::PageAnnonce(TAnnonce& annonce, const ProgramState& state, QWidget* parent)
-    : PagePanneau(parent), OpenFichierAnnonce(DialogueFichierAnnonce),
-      QuestionCreation([&state](QWidget* p) { return DemanderCreationFichier(p, state.TitreApplication); }),
-      ErreurCreation([&state](QWidget* p) { MontrerErreurCreation(p, state.TitreApplication); }), annonce_(annonce) {
+PageAnnonce::PageAnnonce(PageAnnonceState& announcement, const ProgramState& state, QWidget* parent)
+    : PanelPage(parent), OpenFichierAnnonce(AnnouncementFileDialog),
+      CreationQuestion([&state](QWidget* p) { return AskFileCreation(p, state.ApplicationTitle); }),
+      CreationFailed([&state](QWidget* p) { ShowCreationError(p, state.ApplicationTitle); }),
+      announcement_(announcement) {
     setObjectName("PageAnnonce");
-    annonce_.setDialogs(*this);
-    CreerControles();
-    Disposer();
-    Afficher();
-    Relier();
+    announcement_.setDialogs(*this);
+    CreateControls();
+    LayOut();
+    Refresh();
+    Wire();
 }
 
-void PageAnnonce::CreerControles() {
-    AnnonceLedGreen = voyant("AnnonceLedGreen", lkGreenLight, annonce_.AnnonceLedGreen);
-    AnnonceLedRed = voyant("AnnonceLedRed", lkRedLight, annonce_.AnnonceLedRed);
-    FichierAnnonce_Label = Etiquette("FichierAnnonce_Label", "Fichier :");
-    FichierAnnonce = boite("FichierAnnonce");
+void PageAnnonce::CreateControls() {
+    AnnonceLedGreen = light("AnnonceLedGreen", lkGreenLight, announcement_.AnnonceLedGreen);
+    AnnonceLedRed = light("AnnonceLedRed", lkRedLight, announcement_.AnnonceLedRed);
+    FichierAnnonce_Label = MakeLabel("FichierAnnonce_Label", "Fichier :");
+    FichierAnnonce = box("FichierAnnonce");
     FichierAnnonce->setReadOnly(true);
     FichierAnnonce->setFocusPolicy(Qt::ClickFocus); // skipped by the tab key
     FichierAnnonce->setToolTip(ui("Fichier de titrage cr\xE9\xE9 par Ondaline"));
     FichierAnnonce_Source = new QPushButton("...");
     FichierAnnonce_Source->setObjectName("FichierAnnonce_Source");
     FichierAnnonce_Source->setFlat(true);
-    QFont gras = FichierAnnonce_Source->font();
-    gras.setBold(true);
-    FichierAnnonce_Source->setFont(gras);
-    Label12 = Etiquette("Label12", "Commande de d\xE9part :");
-    AnnonceOuverture = boite("AnnonceOuverture");
-    Label14 = Etiquette("Label14", "Commandes d'arr\xEAt :");
-    AnnonceFermeture = boite("AnnonceFermeture");
-    Label13 = Etiquette("Label13",
+    QFont bold = FichierAnnonce_Source->font();
+    bold.setBold(true);
+    FichierAnnonce_Source->setFont(bold);
+    Label12 = MakeLabel("Label12", "Commande de d\xE9part :");
+    AnnonceOuverture = box("AnnonceOuverture");
+    Label14 = MakeLabel("Label14", "Commandes d'arr\xEAt :");
+    AnnonceFermeture = box("AnnonceFermeture");
+    Label13 = MakeLabel("Label13",
                         "Diffusez une annonce prioritaire sur le titre en cours. Les commandes de d\xE9part et de "
                         "fermeture ne sont transmises au RDS que si l'annonce est marqu\xE9"
                         "e comme importante.",
-                        Style::ItaliqueCentreeRepliee);
+                        LabelLook::ItalicCentredWrapped);
 }
 
-void PageAnnonce::Disposer() {
-    auto* voyants = new QHBoxLayout;
-    voyants->addStretch(1);
-    voyants->addWidget(AnnonceLedGreen);
-    voyants->addWidget(AnnonceLedRed);
-    auto* grille = new QGridLayout(panneau());
-    grille->addLayout(voyants, 0, 0, 1, 2);
-    grille->addWidget(FichierAnnonce_Label, 1, 0, 1, 2);
-    grille->addWidget(FichierAnnonce, 2, 0);
-    grille->addWidget(FichierAnnonce_Source, 2, 1);
-    grille->addWidget(Label12, 3, 0, 1, 2);
-    grille->addWidget(AnnonceOuverture, 4, 0, 1, 2);
-    grille->addWidget(Label14, 5, 0, 1, 2);
-    grille->addWidget(AnnonceFermeture, 6, 0, 1, 2);
-    grille->addWidget(Label13, 7, 0, 1, 2);
-    grille->setColumnStretch(0, 1);
-    grille->setRowStretch(8, 1);
+void PageAnnonce::LayOut() {
+    auto* lights = new QHBoxLayout;
+    lights->addStretch(1);
+    lights->addWidget(AnnonceLedGreen);
+    lights->addWidget(AnnonceLedRed);
+    auto* grid = new QGridLayout(panel());
+    grid->addLayout(lights, 0, 0, 1, 2);
+    grid->addWidget(FichierAnnonce_Label, 1, 0, 1, 2);
+    grid->addWidget(FichierAnnonce, 2, 0);
+    grid->addWidget(FichierAnnonce_Source, 2, 1);
+    grid->addWidget(Label12, 3, 0, 1, 2);
+    grid->addWidget(AnnonceOuverture, 4, 0, 1, 2);
+    grid->addWidget(Label14, 5, 0, 1, 2);
+    grid->addWidget(AnnonceFermeture, 6, 0, 1, 2);
+    grid->addWidget(Label13, 7, 0, 1, 2);
+    grid->setColumnStretch(0, 1);
+    grid->setRowStretch(8, 1);
 }
 
-void PageAnnonce::Relier() {
-    connect(&annonce_, &TAnnonce::changed, this, &PageAnnonce::Afficher);
+void PageAnnonce::Wire() {
+    connect(&announcement_, &PageAnnonceState::changed, this, &PageAnnonce::Refresh);
     connect(FichierAnnonce_Source, &QPushButton::clicked, this,
             [this] { guarded([this] { FichierAnnonce_SourceClick(); }); });
-    connect(AnnonceOuverture, &QLineEdit::textEdited, this, [this](const QString& texte) {
-        guarded([&] { annonce_.AnnonceOuvertureChange(cp1252::fromUnicode(texte)); });
+    connect(AnnonceOuverture, &QLineEdit::textEdited, this, [this](const QString& text) {
+        guarded([&] { announcement_.AnnonceOuvertureChange(cp1252::fromUnicode(text)); });
     });
-    connect(AnnonceFermeture, &QLineEdit::textEdited, this, [this](const QString& texte) {
-        guarded([&] { annonce_.AnnonceFermetureChange(cp1252::fromUnicode(texte)); });
+    connect(AnnonceFermeture, &QLineEdit::textEdited, this, [this](const QString& text) {
+        guarded([&] { announcement_.AnnonceFermetureChange(cp1252::fromUnicode(text)); });
     });
 }
 
 void PageAnnonce::FichierAnnonce_SourceClick() {
-    annonce_.FichierAnnonce_SourceClick(OpenFichierAnnonce(this));
+    announcement_.FichierAnnonce_SourceClick(OpenFichierAnnonce(this));
 }
 
-void PageAnnonce::Afficher() {
-    const auto montrer = [](QLineEdit* edit, const QString& texte) {
-        if (edit->text() != texte) edit->setText(texte);
+void PageAnnonce::Refresh() {
+    const auto show = [](QLineEdit* edit, const QString& text) {
+        if (edit->text() != text) edit->setText(text);
     };
-    montrer(FichierAnnonce, QFile::decodeName(annonce_.FichierAnnonce));
-    montrer(AnnonceOuverture, ui(annonce_.AnnonceOuverture));
-    montrer(AnnonceFermeture, ui(annonce_.AnnonceFermeture));
+    show(FichierAnnonce, QFile::decodeName(announcement_.FichierAnnonce));
+    show(AnnonceOuverture, ui(announcement_.AnnonceOuverture));
+    show(AnnonceFermeture, ui(announcement_.AnnonceFermeture));
 }

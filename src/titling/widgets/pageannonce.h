@@ -1,6 +1,6 @@
 #pragma once
 // Page "Annonce": the announcement file, the start and stop texts and the two indicators. The page only
-// binds its controls to the announcement (TAnnonce), which holds the values and does the work.
+// binds its controls to the announcement (PageAnnonceState), which holds the values and does the work.
 
 #include "titling/pageannoncestate.h"
 #include "ui/widgets/panelpage.h"
@@ -14,15 +14,15 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class ProgramState;
-class TAnnonce;
+class PageAnnonceState;
 class TComLed;
 
-class PageAnnonce : public PagePanneau, public AnnouncementDialogs {
+class PageAnnonce : public PanelPage, public AnnouncementDialogs {
     Q_OBJECT
 public:
-    // annonce and state must outlive the page. The page gives the announcement the creation question and the
+    // announcement and state must outlive the page. The page gives the announcement the creation question and the
     // error box, captioned with the application title.
-    PageAnnonce(TAnnonce& annonce, const ProgramState& state, QWidget* parent = nullptr);
+    PageAnnonce(PageAnnonceState& announcement, const ProgramState& state, QWidget* parent = nullptr);
 
     // The "..." button: the dialog, then the announcement's handler.
     void FichierAnnonce_SourceClick();
@@ -30,12 +30,12 @@ public:
     // The file dialog OpenFichierAnnonce: the chosen path as file-system bytes, nothing when cancelled. Tests
     // put a function of their own here, and in the two boxes below.
     std::function<std::optional<QByteArray>(QWidget* parent)> OpenFichierAnnonce;
-    std::function<bool(QWidget* parent)> QuestionCreation;
-    std::function<void(QWidget* parent)> ErreurCreation;
+    std::function<bool(QWidget* parent)> CreationQuestion;
+    std::function<void(QWidget* parent)> CreationFailed;
 
-    // The announcement's boxes: QuestionCreation and ErreurCreation on this page.
-    bool confirmCreation() override { return QuestionCreation(this); }
-    void reportCreationError() override { ErreurCreation(this); }
+    // The announcement's boxes: CreationQuestion and CreationFailed on this page.
+    bool confirmCreation() override { return CreationQuestion(this); }
+    void reportCreationError() override { CreationFailed(this); }
 
     TComLed* AnnonceLedGreen;
     TComLed* AnnonceLedRed;
@@ -49,15 +49,15 @@ public:
     QLabel* Label13;
 
 private:
-    void CreerControles();
-    void Disposer();
-    void Relier();
-    void Afficher();
+    void CreateControls();
+    void LayOut();
+    void Wire();
+    void Refresh();
 
-    TAnnonce& annonce_;
+    PageAnnonceState& announcement_;
 };
 
 // The dialog, the question and the error box as the program shows them.
-std::optional<QByteArray> DialogueFichierAnnonce(QWidget* parent);
-bool DemanderCreationFichier(QWidget* parent, const QByteArray& titre);
-void MontrerErreurCreation(QWidget* parent, const QByteArray& titre);
+std::optional<QByteArray> AnnouncementFileDialog(QWidget* parent);
+bool AskFileCreation(QWidget* parent, const QByteArray& title);
+void ShowCreationError(QWidget* parent, const QByteArray& title);

@@ -1,6 +1,6 @@
 #pragma once
 // Page "Titrage": the title source, the prefix, the four normaliser options and the current title. The page
-// only binds its controls to the titling flow (TTitrage), which holds the values and does the work.
+// only binds its controls to the titling flow (PageTitrageState), which holds the values and does the work.
 
 #include "ui/widgets/panelpage.h"
 
@@ -14,17 +14,17 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class TTitrage;
-struct Libelle;
-struct OptionsTitrage;
+class PageTitrageState;
+struct StyledCaption;
+struct TitlingOptions;
 
-class PageTitrage : public PagePanneau {
+class PageTitrage : public PanelPage {
     Q_OBJECT
 public:
     explicit PageTitrage(QWidget* parent = nullptr);
 
-    // Binds the controls to titrage (once); titrage must outlive the page.
-    void Lier(TTitrage& titrage);
+    // Binds the controls to titling (once); titling must outlive the page.
+    void Bind(PageTitrageState& titling);
 
     // The "..." button: the dialog, then the chosen path added and selected, or the selection cleared on
     // cancel; then the settings handler.
@@ -47,15 +47,15 @@ public:
     QLabel* Titre_Courant;
 
 private:
-    void CreerControles();
-    void MontrerSources();
-    void MontrerPrefixe(const QByteArray& prefixe);
-    void MontrerOptions(const OptionsTitrage& options);
-    void MontrerTitreCourant(const Libelle& titre);
+    void CreateControls();
+    void ShowSources();
+    void ShowPrefix(const QByteArray& prefix);
+    void ShowOptions(const TitlingOptions& options);
+    void ShowCurrentTitle(const StyledCaption& title);
     void OptionClick();
 
-    TTitrage* titrage_ = nullptr;
+    PageTitrageState* titling_ = nullptr;
 };
 
 // The dialog of the "..." button as the program shows it.
-std::optional<QByteArray> DialogueSourceTitrage(QWidget* parent);
+std::optional<QByteArray> TitleSourceDialog(QWidget* parent);

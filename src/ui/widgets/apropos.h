@@ -15,7 +15,7 @@ class QLabel;
 class QToolButton;
 class TMarkupLabel;
 
-class APropos : public PagePanneau {
+class APropos : public PanelPage {
     Q_OBJECT
 public:
     // state must outlive the page: its application title captions the copy's confirmation.
@@ -23,15 +23,15 @@ public:
 
     // Fills the texts (once, at the window's creation): the window font's face and height in pixels, the
     // executable's path (file system bytes) and the versioned program title.
-    void Remplir(const QByteArray& face, int hauteurPixels, const QByteArray& executable, const QByteArray& titre);
+    void Fill(const QByteArray& face, int heightPixels, const QByteArray& executable, const QByteArray& title);
 
     void Synchronisation_BoutonClick();
     void Label_MailClick();
     void Label_SiteClick();
 
     // How addresses are opened and the copy confirmed; the desktop's own unless a test replaces them.
-    std::function<void(const QUrl&)> OuvrirAdresse;
-    std::function<void(const QString&)> Informer;
+    std::function<void(const QUrl&)> OpenAddress;
+    std::function<void(const QString&)> Notify;
 
     QGroupBox* Groupe_Synchronisation;
     QToolButton* Synchronisation_Bouton;
@@ -40,11 +40,11 @@ public:
     QLabel* Label_Site;
 
 protected:
-    bool eventFilter(QObject* objet, QEvent* evenement) override;
+    bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
-    void ouvrir(const QByteArray& adresse);
+    void openAddress(const QByteArray& address);
 
     QByteArray executable_;
-    QByteArray titre_;
+    QByteArray title_;
 };

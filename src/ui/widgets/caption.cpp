@@ -4,7 +4,7 @@
 
 #include <QLabel>
 
-QString LegendeAffichee(const QByteArray& caption) {
+QString DisplayedCaption(const QByteArray& caption) {
     QByteArray shown;
     shown.reserve(caption.size());
     for (qsizetype i = 0; i < caption.size(); ++i) {
@@ -18,7 +18,7 @@ QString LegendeAffichee(const QByteArray& caption) {
     return cp1252::toUnicode(shown);
 }
 
-void DefinirLegende(QLabel* label, const QByteArray& caption) {
+void SetCaption(QLabel* label, const QByteArray& caption) {
     label->setTextFormat(Qt::PlainText);
-    label->setText(LegendeAffichee(caption));
+    label->setText(DisplayedCaption(caption));
 }

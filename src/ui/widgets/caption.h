@@ -9,7 +9,7 @@
 class QLabel;
 
 // "&&" becomes "&"; a lone "&" (a mnemonic mark) is dropped. Windows-1252 in, Unicode out.
-QString LegendeAffichee(const QByteArray& caption);
+QString DisplayedCaption(const QByteArray& caption);
 
 // Sets the label's text from a caption, shown as plain text.
-void DefinirLegende(QLabel* label, const QByteArray& caption);
+void SetCaption(QLabel* label, const QByteArray& caption);

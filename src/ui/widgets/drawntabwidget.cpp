@@ -6,27 +6,27 @@
 #include <QFontMetrics>
 #include <QPainter>
 
-void DessinerOnglet(QPainter& painter, const QRect& rect, const QString& caption, bool surlignee, const QFont& font) {
-    painter.fillRect(rect, couleurFenetre());
+void DrawTab(QPainter& painter, const QRect& rect, const QString& caption, bool highlighted, const QFont& font) {
+    painter.fillRect(rect, windowColour());
     painter.setFont(font);
-    painter.setPen(surlignee ? QColor(0, 0, 255) : QColor(0, 0, 0));
+    painter.setPen(highlighted ? QColor(0, 0, 255) : QColor(0, 0, 0));
     const QFontMetrics metrics(font);
     const int x = rect.left() + rect.width() / 2 - metrics.horizontalAdvance(caption) / 2;
     const int y = rect.top() + rect.height() / 2 - metrics.height() / 2;
     painter.drawText(x, y + metrics.ascent(), caption);
 }
 
-void ClasseurDrawTab(QPainter& painter, const QList<PageDessinee>& pages, int tabIndex, const QRect& rect,
-                     bool /*active*/, const QFont& font) {
+void ClasseurDrawTab(QPainter& painter, const QList<DrawnPage>& pages, int tabIndex, const QRect& rect, bool /*active*/,
+                     const QFont& font) {
     QList<bool> visible;
-    for (const PageDessinee& page : pages)
+    for (const DrawnPage& page : pages)
         visible.append(page.visible);
-    const int page = PageDeLOnglet(visible, tabIndex);
+    const int page = PageOfTab(visible, tabIndex);
     if (page < 0) {
-        painter.fillRect(rect, couleurFenetre());
+        painter.fillRect(rect, windowColour());
         return;
     }
-    DessinerOnglet(painter, rect, pages[page].caption, pages[page].surlignee, font);
+    DrawTab(painter, rect, pages[page].caption, pages[page].highlighted, font);
 }
 
 void DrawnTabBar::setOwnerDrawn(bool on) {
@@ -39,8 +39,8 @@ void DrawnTabBar::setHighlighted(int index, bool on) {
     update();
 }
 
-QList<PageDessinee> DrawnTabBar::pages() const {
-    QList<PageDessinee> result;
+QList<DrawnPage> DrawnTabBar::pages() const {
+    QList<DrawnPage> result;
     for (int i = 0; i < count(); ++i)
         result.append({tabText(i), isTabVisible(i), tabData(i).toBool()});
     return result;
@@ -49,7 +49,7 @@ QList<PageDessinee> DrawnTabBar::pages() const {
 void DrawnTabBar::paintEvent(QPaintEvent* event) {
     if (!ownerDrawn_) return QTabBar::paintEvent(event);
     QPainter painter(this);
-    const QList<PageDessinee> all = pages();
+    const QList<DrawnPage> all = pages();
     int tabIndex = 0;
     for (int i = 0; i < count(); ++i) {
         if (!isTabVisible(i)) continue;

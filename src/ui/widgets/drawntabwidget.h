@@ -7,19 +7,19 @@
 class QPainter;
 
 // One page as the tab drawing sees it.
-struct PageDessinee {
+struct DrawnPage {
     QString caption;
     bool visible = true;
-    bool surlignee = false;
+    bool highlighted = false;
 };
 
 // Draws one tab header: rect filled with the window colour, then caption centred in it with font, blue when
 // highlighted and black otherwise.
-void DessinerOnglet(QPainter& painter, const QRect& rect, const QString& caption, bool surlignee, const QFont& font);
+void DrawTab(QPainter& painter, const QRect& rect, const QString& caption, bool highlighted, const QFont& font);
 
 // The tab-drawing rule of both page controls: fills rect, then draws the caption of the page that tabIndex
 // (counting visible tabs only) stands for, if any. The selected tab is drawn like the others.
-void ClasseurDrawTab(QPainter& painter, const QList<PageDessinee>& pages, int tabIndex, const QRect& rect, bool active,
+void ClasseurDrawTab(QPainter& painter, const QList<DrawnPage>& pages, int tabIndex, const QRect& rect, bool active,
                      const QFont& font);
 
 // Tab bar that paints its tabs with ClasseurDrawTab once owner drawing is switched on.
@@ -31,7 +31,7 @@ public:
     bool ownerDrawn() const { return ownerDrawn_; }
     // The highlight mark of a page, kept as the tab's data.
     void setHighlighted(int index, bool on);
-    QList<PageDessinee> pages() const;
+    QList<DrawnPage> pages() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

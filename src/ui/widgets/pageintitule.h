@@ -10,15 +10,15 @@
 class QLabel;
 class QLineEdit;
 
-class PageIntitule : public PagePanneau {
+class PageIntitule : public PanelPage {
     Q_OBJECT
 public:
     explicit PageIntitule(QWidget* parent = nullptr);
 
     // The text of Options_NomFlux, Windows-1252, as typed (untrimmed).
-    QByteArray NomFlux() const;
+    QByteArray StreamName() const;
     // Puts a name into the box; Options_NomFluxChange follows when the text changes.
-    void SetNomFlux(const QByteArray& nom);
+    void SetStreamName(const QByteArray& name);
 
     QLabel* Options_NomFluxLabel;
     QLineEdit* Options_NomFlux;

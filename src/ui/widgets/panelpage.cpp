@@ -4,11 +4,11 @@
 
 #include <QVBoxLayout>
 
-PagePanneau::PagePanneau(QWidget* parent) : QWidget(parent), panneau_(new QFrame) {
-    panneau_->setObjectName("Panel");
-    panneau_->setFrameShape(QFrame::NoFrame);
-    peindreCouleurFenetre(panneau_);
+PanelPage::PanelPage(QWidget* parent) : QWidget(parent), panel_(new QFrame) {
+    panel_->setObjectName("Panel");
+    panel_->setFrameShape(QFrame::NoFrame);
+    paintWindowColour(panel_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(panneau_);
+    layout->addWidget(panel_);
 }

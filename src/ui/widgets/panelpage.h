@@ -1,16 +1,16 @@
 #pragma once
 // Base of the main window's pages: a page whose content lies on a borderless panel that fills it and takes
-// the window colour. Each page subclass puts its controls on panneau().
+// the window colour. Each page subclass puts its controls on panel().
 
 #include <QFrame>
 #include <QWidget>
 
-class PagePanneau : public QWidget {
+class PanelPage : public QWidget {
     Q_OBJECT
 public:
-    explicit PagePanneau(QWidget* parent = nullptr);
-    QFrame* panneau() const { return panneau_; }
+    explicit PanelPage(QWidget* parent = nullptr);
+    QFrame* panel() const { return panel_; }
 
 private:
-    QFrame* panneau_;
+    QFrame* panel_;
 };

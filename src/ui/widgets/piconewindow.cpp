@@ -6,43 +6,43 @@
 #include <QEvent>
 #include <QWidget>
 
-FenetrePicone::FenetrePicone(QWidget& fenetre, TPiconeBarreTache& picone, QObject* parent)
-    : QObject(parent), fenetre_(fenetre), picone_(picone) {
-    fenetre_.installEventFilter(this);
+PIconeWindow::PIconeWindow(QWidget& window, TPiconeBarreTache& picone, QObject* parent)
+    : QObject(parent), window_(window), picone_(picone) {
+    window_.installEventFilter(this);
 }
 
-void FenetrePicone::Restaurer() {
-    if (fenetre_.isMinimized()) fenetre_.showNormal();
+void PIconeWindow::Restore() {
+    if (window_.isMinimized()) window_.showNormal();
 }
 
-void FenetrePicone::Montrer() {
-    fenetre_.show();
-    fenetre_.update();
+void PIconeWindow::Show() {
+    window_.show();
+    window_.update();
 }
 
-void FenetrePicone::Cacher() {
-    fenetre_.hide();
+void PIconeWindow::Hide() {
+    window_.hide();
 }
 
-void FenetrePicone::PremierPlan() {
-    fenetre_.raise();
-    fenetre_.activateWindow();
+void PIconeWindow::BringToFront() {
+    window_.raise();
+    window_.activateWindow();
 }
 
-void FenetrePicone::Clignoter(int dureeMs) {
-    QApplication::alert(&fenetre_, dureeMs);
+void PIconeWindow::Flash(int durationMs) {
+    QApplication::alert(&window_, durationMs);
 }
 
-void FenetrePicone::TraiterMessages() {
+void PIconeWindow::ProcessEvents() {
     QCoreApplication::processEvents();
 }
 
-bool FenetrePicone::eventFilter(QObject* objet, QEvent* evenement) {
-    if (objet == &fenetre_) {
-        if (evenement->type() == QEvent::ActivationChange && fenetre_.isActiveWindow())
-            guarded([this] { picone_.ApplicationActivee(); });
-        if (evenement->type() == QEvent::WindowStateChange && fenetre_.isMinimized())
-            guarded([this] { picone_.ApplicationMinimisee(); });
+bool PIconeWindow::eventFilter(QObject* object, QEvent* event) {
+    if (object == &window_) {
+        if (event->type() == QEvent::ActivationChange && window_.isActiveWindow())
+            guarded([this] { picone_.ApplicationActivated(); });
+        if (event->type() == QEvent::WindowStateChange && window_.isMinimized())
+            guarded([this] { picone_.ApplicationMinimized(); });
     }
-    return QObject::eventFilter(objet, evenement);
+    return QObject::eventFilter(object, event);
 }

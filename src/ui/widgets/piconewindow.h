@@ -8,23 +8,23 @@
 
 class QWidget;
 
-class FenetrePicone : public QObject, public FenetreApplication {
+class PIconeWindow : public QObject, public ApplicationWindow {
     Q_OBJECT
 public:
     // Both outlive this object.
-    FenetrePicone(QWidget& fenetre, TPiconeBarreTache& picone, QObject* parent = nullptr);
+    PIconeWindow(QWidget& window, TPiconeBarreTache& picone, QObject* parent = nullptr);
 
-    void Restaurer() override;
-    void Montrer() override;
-    void Cacher() override;
-    void PremierPlan() override;
-    void Clignoter(int dureeMs) override;
-    void TraiterMessages() override;
+    void Restore() override;
+    void Show() override;
+    void Hide() override;
+    void BringToFront() override;
+    void Flash(int durationMs) override;
+    void ProcessEvents() override;
 
 protected:
-    bool eventFilter(QObject* objet, QEvent* evenement) override;
+    bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
-    QWidget& fenetre_;
+    QWidget& window_;
     TPiconeBarreTache& picone_;
 };

@@ -5,8 +5,8 @@
 
 #include <QImage>
 
-QImage IconeProgramme(int cote);
+QImage ProgramIcon(int side);
 // The main window's image list in its stored state: image 0 the quit picture, image 1 the plain tray icon.
-QImage ImageQuitter();
-QImage ImageIconePlate();
-QImage ImageCopier();
+QImage QuitImage();
+QImage FlatIconImage();
+QImage CopyImage();

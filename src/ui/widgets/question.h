@@ -7,4 +7,4 @@
 class QWidget;
 
 // True when the user answers "Oui".
-bool QuestionOuiNon(QWidget* parent, const QString& titre, const QString& texte);
+bool AskYesNo(QWidget* parent, const QString& title, const QString& text);

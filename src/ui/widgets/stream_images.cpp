@@ -5,25 +5,25 @@
 #include <QFontMetrics>
 #include <QPainter>
 
-namespace imagesflux {
+namespace streamimages {
 
 namespace {
 
 // 96 dots per inch: sizes in points give the same pixels on every screen.
-constexpr int pointsParMetre96 = 3780;
+constexpr int dotsPerMetre96 = 3780;
 
-QImage surface(int largeur) {
-    QImage image(largeur, bandeau::Cote, QImage::Format_RGB32);
-    image.setDotsPerMeterX(pointsParMetre96);
-    image.setDotsPerMeterY(pointsParMetre96);
+QImage surface(int width) {
+    QImage image(width, streamstrip::Side, QImage::Format_RGB32);
+    image.setDotsPerMeterX(dotsPerMetre96);
+    image.setDotsPerMeterY(dotsPerMetre96);
     image.fill(Transparent);
     return image;
 }
 
-QFont police(const QString& famille, int taille) {
-    QFont f(famille);
+QFont font(const QString& family, int size) {
+    QFont f(family);
     f.setBold(true);
-    f.setPointSize(taille);
+    f.setPointSize(size);
     // The letters are copied pixel by pixel: only the two colours may be drawn.
     f.setStyleStrategy(QFont::NoAntialias);
     return f;
@@ -31,50 +31,50 @@ QFont police(const QString& famille, int taille) {
 
 } // namespace
 
-int TaillePolice(const QString& famille) {
-    const QImage mesure = surface(1);
-    int taille = 1;
-    while (QFontMetrics(police(famille, taille), &mesure).height() <= bandeau::Cote)
-        ++taille;
-    return taille - 1;
+int FontSizeFor(const QString& family) {
+    const QImage measure = surface(1);
+    int size = 1;
+    while (QFontMetrics(font(family, size), &measure).height() <= streamstrip::Side)
+        ++size;
+    return size - 1;
 }
 
-QImage Bandeau(const QString& nom, const QString& famille) {
-    QImage mesure = surface(1);
-    const QFont f = police(famille, TaillePolice(famille));
-    const QFontMetrics metriques(f, &mesure);
-    const QString texte = metriques.horizontalAdvance(nom) <= bandeau::Cote ? nom : ' ' + nom + ' ';
-    const int cx = metriques.horizontalAdvance(texte);
-    const int cy = metriques.height();
-    QImage image = surface(bandeau::Largeur(cx));
+QImage StripImage(const QString& name, const QString& family) {
+    QImage measure = surface(1);
+    const QFont f = font(family, FontSizeFor(family));
+    const QFontMetrics metrics(f, &measure);
+    const QString text = metrics.horizontalAdvance(name) <= streamstrip::Side ? name : ' ' + name + ' ';
+    const int cx = metrics.horizontalAdvance(text);
+    const int cy = metrics.height();
+    QImage image = surface(streamstrip::WidthOf(cx));
     QPainter p(&image);
     p.setFont(f);
     const int x = (image.width() - cx) / 2;
-    const int y = (bandeau::Cote - cy) / 2;
-    p.setPen(Ombre);
-    p.drawText(x + 1, y + metriques.ascent(), texte);
+    const int y = (streamstrip::Side - cy) / 2;
+    p.setPen(Shadow);
+    p.drawText(x + 1, y + metrics.ascent(), text);
     p.setPen(Qt::black);
-    p.drawText(x, y - 1 + metriques.ascent(), texte);
+    p.drawText(x, y - 1 + metrics.ascent(), text);
     return image;
 }
 
-void Retirer(TImageList& liste) {
-    while (liste.Count() > bandeau::PremiereImage)
-        liste.Delete(bandeau::PremiereImage);
+void Remove(TImageList& list) {
+    while (list.Count() > streamstrip::FirstImage)
+        list.Delete(streamstrip::FirstImage);
 }
 
-QByteArray Construire(const QString& nom, const QString& famille, TImageList& liste) {
-    const QImage strip = Bandeau(nom, famille);
-    const QRgb rouge = Transparent.rgb();
-    const QList<int> decalages = bandeau::Decalages(strip.width());
-    for (const int q : decalages) {
-        QImage image = liste.Image(1).convertToFormat(QImage::Format_ARGB32);
-        for (int j = 0; j < bandeau::Cote; ++j)
-            for (int i = 0; i < bandeau::Cote; ++i)
-                if (strip.pixel(q + i, j) != rouge) image.setPixel(i, j, strip.pixel(q + i, j));
-        liste.Add(image, Transparent);
+QByteArray Build(const QString& name, const QString& family, TImageList& list) {
+    const QImage strip = StripImage(name, family);
+    const QRgb red = Transparent.rgb();
+    const QList<int> offsets = streamstrip::Offsets(strip.width());
+    for (const int q : offsets) {
+        QImage image = list.Image(1).convertToFormat(QImage::Format_ARGB32);
+        for (int j = 0; j < streamstrip::Side; ++j)
+            for (int i = 0; i < streamstrip::Side; ++i)
+                if (strip.pixel(q + i, j) != red) image.setPixel(i, j, strip.pixel(q + i, j));
+        list.Add(image, Transparent);
     }
-    return bandeau::Ordre(int(decalages.size()));
+    return streamstrip::Order(int(offsets.size()));
 }
 
-} // namespace imagesflux
+} // namespace streamimages

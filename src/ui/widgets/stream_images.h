@@ -7,19 +7,19 @@
 #include <QImage>
 #include <QString>
 
-namespace imagesflux {
+namespace streamimages {
 
 inline const QColor Transparent{255, 0, 0};
-inline const QColor Ombre{100, 100, 100};
+inline const QColor Shadow{100, 100, 100};
 
 // The largest bold size of that face whose text height is at most 16 pixels (at 96 dots per inch).
-int TaillePolice(const QString& famille);
+int FontSizeFor(const QString& family);
 // The strip for a name that is not blank: " name " (or the name alone when it fits in 16 pixels), centred
-// in a strip 16 high and bandeau::Largeur wide, on pure red.
-QImage Bandeau(const QString& nom, const QString& famille);
+// in a strip 16 high and streamstrip::WidthOf wide, on pure red.
+QImage StripImage(const QString& name, const QString& family);
 // Removes every image after the two stored ones.
-void Retirer(TImageList& liste);
+void Remove(TImageList& list);
 // Adds the frames cut from the strip to the list and returns the icon's order list.
-QByteArray Construire(const QString& nom, const QString& famille, TImageList& liste);
+QByteArray Build(const QString& name, const QString& family, TImageList& list);
 
-} // namespace imagesflux
+} // namespace streamimages

@@ -7,65 +7,65 @@
 #include <QCursor>
 #include <QMenu>
 
-ZoneSystemTray::ZoneSystemTray(TPiconeBarreTache& picone, const TImageList& images, QMenu* menu, QObject* parent)
+SystemTrayArea::SystemTrayArea(TPiconeBarreTache& picone, const TImageList& images, QMenu* menu, QObject* parent)
     : QObject(parent), picone_(picone), images_(images), menu_(menu) {
     connect(&icone_, &QSystemTrayIcon::activated, this,
-            [this](QSystemTrayIcon::ActivationReason raison) { guarded([&] { activee(raison); }); });
+            [this](QSystemTrayIcon::ActivationReason reason) { guarded([&] { onActivated(reason); }); });
     connect(&icone_, &QSystemTrayIcon::messageClicked, this,
-            [this] { guarded([this] { picone_.RappelZone(TPiconeBarreTache::BulleCliquee); }); });
+            [this] { guarded([this] { picone_.AreaCallback(TPiconeBarreTache::BalloonClicked); }); });
 }
 
 // The notification area reports a press of a button; release and movement are not reported.
-void ZoneSystemTray::activee(QSystemTrayIcon::ActivationReason raison) {
-    switch (raison) {
+void SystemTrayArea::onActivated(QSystemTrayIcon::ActivationReason reason) {
+    switch (reason) {
     case QSystemTrayIcon::Trigger:
-        picone_.RappelZone(TPiconeBarreTache::GaucheEnfonce);
+        picone_.AreaCallback(TPiconeBarreTache::LeftButtonDown);
         break;
     case QSystemTrayIcon::DoubleClick:
-        picone_.RappelZone(TPiconeBarreTache::GaucheDoubleClic);
+        picone_.AreaCallback(TPiconeBarreTache::LeftDoubleClick);
         break;
     case QSystemTrayIcon::Context:
-        picone_.RappelZone(TPiconeBarreTache::DroitEnfonce);
+        picone_.AreaCallback(TPiconeBarreTache::RightButtonDown);
         break;
     case QSystemTrayIcon::MiddleClick:
-        picone_.RappelZone(TPiconeBarreTache::MilieuEnfonce);
+        picone_.AreaCallback(TPiconeBarreTache::MiddleButtonDown);
         break;
     default:
         break;
     }
 }
 
-QIcon ZoneSystemTray::image(const SourceIcone& source) const {
-    if (source.image >= 0) return images_.Icone(source.image);
-    if (!source.fichier.isEmpty()) return QIcon(source.fichier);
+QIcon SystemTrayArea::image(const IconSource& source) const {
+    if (source.image >= 0) return images_.Icon(source.image);
+    if (!source.file.isEmpty()) return QIcon(source.file);
     return QApplication::windowIcon();
 }
 
-void ZoneSystemTray::Ajouter(const SourceIcone& icone, const QString& bulle) {
-    Modifier(icone, bulle);
+void SystemTrayArea::Add(const IconSource& icon, const QString& tip) {
+    Modify(icon, tip);
     // An icon the area lost (its host went away and came back) is registered anew.
     if (icone_.isVisible() && icone_.geometry().isEmpty()) icone_.hide();
     icone_.show();
     Tracer("tray icon added");
 }
 
-void ZoneSystemTray::Modifier(const SourceIcone& icone, const QString& bulle) {
-    icone_.setIcon(image(icone));
-    icone_.setToolTip(bulle);
+void SystemTrayArea::Modify(const IconSource& icon, const QString& tip) {
+    icone_.setIcon(image(icon));
+    icone_.setToolTip(tip);
 }
 
-void ZoneSystemTray::Supprimer() {
+void SystemTrayArea::Remove() {
     icone_.hide();
 }
 
-bool ZoneSystemTray::Disponible() const {
+bool SystemTrayArea::Available() const {
     return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
-void ZoneSystemTray::OuvrirMenu(QPoint position) {
+void SystemTrayArea::OpenMenu(QPoint position) {
     if (menu_) menu_->popup(position);
 }
 
-QPoint ZoneSystemTray::PositionCurseur() const {
+QPoint SystemTrayArea::CursorPosition() const {
     return QCursor::pos();
 }

@@ -11,24 +11,24 @@
 
 class QMenu;
 
-class ZoneSystemTray : public QObject, public ZoneNotification {
+class SystemTrayArea : public QObject, public NotificationArea {
     Q_OBJECT
 public:
-    // images: where SourceIcone numbers point; menu: the tray menu (may be null). Both outlive the zone.
-    ZoneSystemTray(TPiconeBarreTache& picone, const TImageList& images, QMenu* menu, QObject* parent = nullptr);
+    // images: where IconSource numbers point; menu: the tray menu (may be null). Both outlive the zone.
+    SystemTrayArea(TPiconeBarreTache& picone, const TImageList& images, QMenu* menu, QObject* parent = nullptr);
 
-    void Ajouter(const SourceIcone& icone, const QString& bulle) override;
-    void Modifier(const SourceIcone& icone, const QString& bulle) override;
-    void Supprimer() override;
-    bool Disponible() const override;
-    void OuvrirMenu(QPoint position) override;
-    QPoint PositionCurseur() const override;
+    void Add(const IconSource& icon, const QString& tip) override;
+    void Modify(const IconSource& icon, const QString& tip) override;
+    void Remove() override;
+    bool Available() const override;
+    void OpenMenu(QPoint position) override;
+    QPoint CursorPosition() const override;
 
-    QSystemTrayIcon& Icone() { return icone_; }
+    QSystemTrayIcon& TrayIcon() { return icone_; }
 
 private:
-    QIcon image(const SourceIcone& source) const;
-    void activee(QSystemTrayIcon::ActivationReason raison);
+    QIcon image(const IconSource& source) const;
+    void onActivated(QSystemTrayIcon::ActivationReason reason);
 
     TPiconeBarreTache& picone_;
     const TImageList& images_;

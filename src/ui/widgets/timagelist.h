@@ -9,18 +9,18 @@
 #include <QImage>
 #include <QList>
 
-class TImageList : public ListeImages {
+class TImageList : public ImageListSource {
 public:
-    static constexpr int Cote = 16;
+    static constexpr int Side = 16;
 
     int Count() const override { return int(images_.size()); }
     // Returns the new image's number.
-    int Add(const QImage& image, QColor masque);
+    int Add(const QImage& image, QColor mask);
     // Removes image n, moving the later ones down; nothing when n is outside the list.
     void Delete(int n);
     // Image n with its transparency; a null image outside the list.
     QImage Image(int n) const { return images_.value(n); }
-    QIcon Icone(int n) const;
+    QIcon Icon(int n) const;
 
 private:
     QList<QImage> images_;

@@ -8,19 +8,19 @@
 
 namespace {
 
-class MesureQt : public MesureMarkup {
+class QtMeasure : public MarkupMeasure {
 public:
-    void Metriques(const THTMLElement& run, int& ascent, int& height) const override {
-        const QFontMetrics m(TMarkupLabel::Police(run));
+    void Metrics(const THTMLElement& run, int& ascent, int& height) const override {
+        const QFontMetrics m(TMarkupLabel::FontOf(run));
         ascent = m.ascent();
         height = m.height();
     }
-    int Largeur(const THTMLElement& run, const QByteArray& texte) const override {
-        return QFontMetrics(TMarkupLabel::Police(run)).horizontalAdvance(cp1252::toUnicode(texte));
+    int WidthOf(const THTMLElement& run, const QByteArray& text) const override {
+        return QFontMetrics(TMarkupLabel::FontOf(run)).horizontalAdvance(cp1252::toUnicode(text));
     }
 };
 
-constexpr quint32 systeme = 0xFF000000u;
+constexpr quint32 systemColourBase = 0xFF000000u;
 
 } // namespace
 
@@ -28,18 +28,18 @@ TMarkupLabel::TMarkupLabel(QWidget* parent) : QWidget(parent) {
     resize(200, 100);
 }
 
-QFont TMarkupLabel::Police(const THTMLElement& run) {
+QFont TMarkupLabel::FontOf(const THTMLElement& run) {
     QFont f(cp1252::toUnicode(run.FontName));
     f.setPixelSize(std::max(1, (run.FontSize * 96 + 36) / 72));
-    f.setBold(run.FontStyle & Gras);
-    f.setItalic(run.FontStyle & Italique);
-    f.setUnderline(run.FontStyle & Souligne);
+    f.setBold(run.FontStyle & fsBold);
+    f.setItalic(run.FontStyle & fsItalic);
+    f.setUnderline(run.FontStyle & fsUnderline);
     return f;
 }
 
-QColor TMarkupLabel::Couleur(quint32 valeur) const {
-    if ((valeur & systeme) == systeme) {
-        switch (valeur & 0xFF) {
+QColor TMarkupLabel::Colour(quint32 value) const {
+    if ((value & systemColourBase) == systemColourBase) {
+        switch (value & 0xFF) {
         case 5:
         case 15:
             return palette().color(QPalette::Window);
@@ -57,42 +57,42 @@ QColor TMarkupLabel::Couleur(quint32 valeur) const {
             return palette().color(QPalette::WindowText);
         }
     }
-    if (valeur > 0xFFFFFF) return palette().color(QPalette::WindowText); // clNone, clDefault
-    return QColor(valeur & 0xFF, (valeur >> 8) & 0xFF, (valeur >> 16) & 0xFF);
+    if (value > 0xFFFFFF) return palette().color(QPalette::WindowText); // clNone, clDefault
+    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
 }
 
-void TMarkupLabel::SetText(const QByteArray& valeur) {
-    if (valeur == text_) return;
-    text_ = PreparerMarkup(valeur);
+void TMarkupLabel::SetText(const QByteArray& value) {
+    if (value == text_) return;
+    text_ = PrepareMarkup(value);
     runs_ = ParseMarkup(text_);
-    MeasureElements(runs_, MesureQt());
+    MeasureElements(runs_, QtMeasure());
     update();
 }
 
-void TMarkupLabel::SetBackColor(quint32 couleur) {
-    if (couleur == backColor_) return;
-    backColor_ = couleur;
+void TMarkupLabel::SetBackColor(quint32 colour) {
+    if (colour == backColor_) return;
+    backColor_ = colour;
     update();
 }
 
-void TMarkupLabel::SetMarges(const MargesMarkup& marges) {
-    marges_ = marges;
+void TMarkupLabel::SetMargins(const MarkupMargins& margins) {
+    margins_ = margins;
     update();
 }
 
-QList<Morceau> TMarkupLabel::Disposition() {
-    return DisposerMarkup(runs_, width(), marges_, MesureQt());
+QList<PlacedText> TMarkupLabel::Layout() {
+    return LayOutMarkup(runs_, width(), margins_, QtMeasure());
 }
 
 void TMarkupLabel::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), Couleur(backColor_));
-    for (const Morceau& m : Disposition()) {
+    p.fillRect(rect(), Colour(backColor_));
+    for (const PlacedText& m : Layout()) {
         const THTMLElement& run = runs_.at(m.element);
-        const QFont f = Police(run);
+        const QFont f = FontOf(run);
         p.setFont(f);
-        p.setPen(Couleur(run.FontColor));
-        p.drawText(m.x, m.y + QFontMetrics(f).ascent(), cp1252::toUnicode(m.texte));
+        p.setPen(Colour(run.FontColor));
+        p.drawText(m.x, m.y + QFontMetrics(f).ascent(), cp1252::toUnicode(m.text));
     }
 }
 

@@ -14,18 +14,18 @@ public:
 
     QByteArray Text() const { return text_; }
     // Parses, measures and repaints; the value it reads back changes nothing.
-    void SetText(const QByteArray& valeur);
+    void SetText(const QByteArray& value);
     quint32 BackColor() const { return backColor_; }
-    void SetBackColor(quint32 couleur);
-    const MargesMarkup& Marges() const { return marges_; }
-    void SetMarges(const MargesMarkup& marges);
+    void SetBackColor(quint32 colour);
+    const MarkupMargins& Margins() const { return margins_; }
+    void SetMargins(const MarkupMargins& margins);
     const THTMLElementStack& Runs() const { return runs_; }
     // The pieces as the last paint laid them out.
-    QList<Morceau> Disposition();
+    QList<PlacedText> Layout();
 
     // The colour a markup colour value stands for (system colours from the widget's palette).
-    QColor Couleur(quint32 valeur) const;
-    static QFont Police(const THTMLElement& run);
+    QColor Colour(quint32 value) const;
+    static QFont FontOf(const THTMLElement& run);
 
 signals:
     void OnClick();
@@ -37,6 +37,6 @@ protected:
 private:
     QByteArray text_;
     quint32 backColor_ = 0xFFFFFF;
-    MargesMarkup marges_;
+    MarkupMargins margins_;
     THTMLElementStack runs_;
 };

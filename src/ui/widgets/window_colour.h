@@ -5,14 +5,14 @@
 #include <QPalette>
 #include <QWidget>
 
-inline QColor couleurFenetre() {
+inline QColor windowColour() {
     return QColor(255, 128, 64);
 }
 
 // Gives a widget the window colour as its filled background.
-inline void peindreCouleurFenetre(QWidget* widget) {
+inline void paintWindowColour(QWidget* widget) {
     widget->setAutoFillBackground(true);
-    QPalette couleurs = widget->palette();
-    couleurs.setColor(QPalette::Window, couleurFenetre());
-    widget->setPalette(couleurs);
+    QPalette colours = widget->palette();
+    colours.setColor(QPalette::Window, windowColour());
+    widget->setPalette(colours);
 }
