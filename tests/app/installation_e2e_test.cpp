@@ -29,19 +29,19 @@ class InstallationE2eTest : public testing::Test {
 protected:
     void SetUp() override {
         for (const char* sub : {"home/Bureau", "tmp"})
-            ASSERT_TRUE(QDir(program.dir().path()).mkpath(sub));
+            ASSERT_TRUE(QDir(realProgram.dir().path()).mkpath(sub));
         // The desktop folder comes from the user's folder names, as xdg-user-dir reads them.
         ASSERT_TRUE(platform::replaceFile(root + "/config/user-dirs.dirs", "XDG_DESKTOP_DIR=\"$HOME/Bureau\"\n"));
         ASSERT_TRUE(platform::replaceFile(root + "/home/canary", "alive"));
-        a = QFile::encodeName(program.copyOfProgram("A"));
-        b = QFile::encodeName(program.copyOfProgram(QFile::decodeName(testsupport::trapName)));
+        a = QFile::encodeName(realProgram.copyOfProgram("A"));
+        b = QFile::encodeName(realProgram.copyOfProgram(QFile::decodeName(testsupport::trapName)));
     }
 
     Launch& start(const QByteArray& program, const QStringList& arguments, const QByteArray& answer,
                   const QByteArray& tmp = {}) {
-        return program.start(arguments, QFile::decodeName(program),
-                             {{"ONDALINE_REPONSE_DESINSTALLATION", QString::fromLatin1(answer)},
-                              {"TMPDIR", QFile::decodeName(tmp.isEmpty() ? root + "/tmp" : tmp)}});
+        return realProgram.start(arguments, QFile::decodeName(program),
+                                 {{"ONDALINE_REPONSE_DESINSTALLATION", QString::fromLatin1(answer)},
+                                  {"TMPDIR", QFile::decodeName(tmp.isEmpty() ? root + "/tmp" : tmp)}});
     }
     // A running instance registered by "/n".
     Launch& registerProgram(const QByteArray& program, const QByteArray& answer) {
@@ -81,8 +81,8 @@ protected:
     }
 
     // The data folders are the copies' to make: an uninstall must leave none.
-    testsupport::RealProgram program{testsupport::RealProgram::DataFolder::Absent};
-    const QByteArray root = QFile::encodeName(program.dir().path());
+    testsupport::RealProgram realProgram{testsupport::RealProgram::DataFolder::Absent};
+    const QByteArray root = QFile::encodeName(realProgram.dir().path());
     QByteArray a, b;
 };
 
@@ -130,7 +130,7 @@ TEST_F(InstallationE2eTest, TwoCopiesAreRegisteredThenUninstalledOneAfterTheOthe
     EXPECT_TRUE(started(desktopLauncher(), b));
     EXPECT_TRUE(started(menuLauncher(), b));
     EXPECT_TRUE(exists(root + "/data/Ondaline Plugin RDS/ondaline-plugin-rds.svg"));
-    EXPECT_TRUE(testsupport::waitUntil([&] { return QDir(program.dir().filePath("tmp")).isEmpty(); }, deadlineMs));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return QDir(realProgram.dir().filePath("tmp")).isEmpty(); }, deadlineMs));
 
     // Uninstalling b without a running instance: declined first, then confirmed.
     stillB.stop();
@@ -146,7 +146,7 @@ TEST_F(InstallationE2eTest, TwoCopiesAreRegisteredThenUninstalledOneAfterTheOthe
     ASSERT_TRUE(exitsWithZero(end));
     EXPECT_FALSE(end.trace().contains("instance"));
     EXPECT_TRUE(testsupport::waitUntil([&] { return !exists(FolderOf(b)); }, deadlineMs));
-    EXPECT_TRUE(testsupport::waitUntil([&] { return QDir(program.dir().filePath("tmp")).isEmpty(); }, deadlineMs));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return QDir(realProgram.dir().filePath("tmp")).isEmpty(); }, deadlineMs));
     for (const QByteArray& gone :
          {desktopLauncher(), menuLauncher(), root + "/config/Ondaline Plugin RDS", root + "/data/Ondaline Plugin RDS"})
         EXPECT_FALSE(exists(gone)) << gone.constData();

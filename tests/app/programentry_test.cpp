@@ -28,10 +28,10 @@ using Launch = testsupport::ProgramRun;
 class ProgramEntryTest : public testing::Test {
 protected:
     // The data folder is the program's to make: an uninstall without an instance must leave none.
-    testsupport::RealProgram program{testsupport::RealProgram::DataFolder::Absent};
+    testsupport::RealProgram realProgram{testsupport::RealProgram::DataFolder::Absent};
 
     Launch& start(const QStringList& arguments = {}, const QString& program = ONDALINE_PROGRAM) {
-        return program.start(arguments, program);
+        return realProgram.start(arguments, program);
     }
 
     // The running instance of program: started and waited for until its window is shown.
@@ -50,15 +50,18 @@ protected:
         return {};
     }
 
-    QByteArray settingsPath(const QString& program = ONDALINE_PROGRAM) const { return program.settingsPath(program); }
+    QByteArray settingsPath(const QString& program = ONDALINE_PROGRAM) const {
+        return realProgram.settingsPath(program);
+    }
     int stored(const settings::IntegerSetting& key, const QString& program = ONDALINE_PROGRAM) const {
         return settings::read(IniFile(settingsPath(program)), key, -999);
     }
 
-    QString copyOfProgram() { return program.copyOfProgram(); }
+    QString copyOfProgram() { return realProgram.copyOfProgram(); }
 
     QStringList endpoints() const {
-        return QDir(program.dir().filePath("run/ondaline-plugin-rds.instances")).entryList({"*.sock"}, QDir::System);
+        return QDir(realProgram.dir().filePath("run/ondaline-plugin-rds.instances"))
+            .entryList({"*.sock"}, QDir::System);
     }
 };
 
@@ -80,7 +83,7 @@ TEST_F(ProgramEntryTest, SecondStartHandsItsRequestToTheRunningInstanceAndEnds) 
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
     const QByteArray socketPath =
-        QFile::encodeName(program.dir().filePath("run/ondaline-plugin-rds.instances/" + endpoints()[0]));
+        QFile::encodeName(realProgram.dir().filePath("run/ondaline-plugin-rds.instances/" + endpoints()[0]));
     std::memcpy(addr.sun_path, socketPath.constData(), size_t(socketPath.size()));
     ASSERT_EQ(::connect(silent, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
 
@@ -160,7 +163,7 @@ TEST_F(ProgramEntryTest, UninstallWithoutRunningInstanceEndsWithoutWindowOrChang
     EXPECT_TRUE(l.endsWithZero());
     EXPECT_FALSE(l.has("instance"));
     EXPECT_TRUE(screen(l).isEmpty());
-    EXPECT_FALSE(QDir(program.dir().filePath("config/Ondaline Plugin RDS")).exists());
+    EXPECT_FALSE(QDir(realProgram.dir().filePath("config/Ondaline Plugin RDS")).exists());
 }
 
 TEST_F(ProgramEntryTest, RacingStartsMakeExactlyOneInstance) {
