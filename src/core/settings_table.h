@@ -63,6 +63,11 @@ inline constexpr IntegerSetting InnerPage{General, "Onglet RDS", "0"};
 
 // "Titrage": the title source, prefix and the four normaliser options.
 inline constexpr TextSetting TitleSource{Titling, "Source"};
+// For a now-playing address: the poll interval in seconds (1 to 300), the JSON field path ("" for a text
+// answer), and the Icecast mount point ("" unless the address is an Icecast server's).
+inline constexpr IntegerSetting PollInterval{Titling, "Intervalle", "5"};
+inline constexpr TextSetting SourceField{Titling, "Champ"};
+inline constexpr TextSetting MountPoint{Titling, "Point de montage"};
 inline constexpr FramedTextSetting TitlePrefix{Titling, "Prefixe"};
 inline constexpr BooleanSetting UpperCase{Titling, "Majuscules", "1"};
 inline constexpr BooleanSetting NoAccents{Titling, "Accents", "1"};
@@ -104,14 +109,14 @@ inline constexpr std::array<BooleanSetting, 4> TitleOptions{UpperCase, NoAccents
 
 // Every key, in the order the start of the program restores them (the port's open state, read after the
 // restore proper, last).
-inline constexpr std::array<SettingKey, 32> Table{
-    WindowWidth.row,      WindowHeight.row,    WindowLeft.row,      WindowTop.row,        OuterPage.row,
-    InnerPage.row,        TitleSource.row,     StreamName.row,      BatchCommands.row,    OpeningCommands.row,
-    ClosingCommands.row,  TriggerText.row,     SendTitles.row,      CommandTemplate.row,  PortName.row,
-    BaudRate.row,         DataBits.row,        Parity.row,          StopBits.row,         FlowControl.row,
-    SendDelay.row,        ResponseTimeout.row, ResponseWaitOff.row, AnnouncementFile.row, AnnouncementStart.row,
-    AnnouncementStop.row, TitlePrefix.row,     UpperCase.row,       NoAccents.row,        CleanUp.row,
-    Truncate.row,         PortOpen.row,
+inline constexpr std::array<SettingKey, 35> Table{
+    WindowWidth.row,     WindowHeight.row,     WindowLeft.row,        WindowTop.row,        OuterPage.row,
+    InnerPage.row,       TitleSource.row,      PollInterval.row,      SourceField.row,      MountPoint.row,
+    StreamName.row,      BatchCommands.row,    OpeningCommands.row,   ClosingCommands.row,  TriggerText.row,
+    SendTitles.row,      CommandTemplate.row,  PortName.row,          BaudRate.row,         DataBits.row,
+    Parity.row,          StopBits.row,         FlowControl.row,       SendDelay.row,        ResponseTimeout.row,
+    ResponseWaitOff.row, AnnouncementFile.row, AnnouncementStart.row, AnnouncementStop.row, TitlePrefix.row,
+    UpperCase.row,       NoAccents.row,        CleanUp.row,           Truncate.row,         PortOpen.row,
 };
 
 // Reading. A missing file, section or key gives the table's default (or the given one).

@@ -10,8 +10,11 @@
 #include "platform/text_file.h"
 #include "serial/sendqueue.h"
 #include "serial/tcomport.h"
+#include "titling/filetitlesource.h"
+#include "titling/mpristitlesource.h"
 #include "titling/normaliser.h"
 #include "titling/title_file.h"
+#include "titling/titlesourceaddress.h"
 #include "titling/watch_options.h"
 
 #include <algorithm>
@@ -32,14 +35,14 @@ PageTitrageState::PageTitrageState(const TCustomComPort& port, CommandSink& queu
     NotificationODL.setOptions(WindowWatchOptions);
     // A title folder that is missing or comes and goes (a network share, a host reinstalled) is waited for.
     NotificationODL.setRecovery(true);
-    connect(&NotificationODL, &TFileNotification::OnChanged, this,
-            [this](TFileNotification*) { guarded([this] { NotificationODLChanged(); }); });
+    armTitleSource();
     Scrute.setSousDossier(true);
     Scrute.setMaxPenetration(1);
     connect(&Scrute, &TScruteDossier::OnFichier, this, &PageTitrageState::ScruteFichier);
 }
 
 PageTitrageState::~PageTitrageState() {
+    titleSource_->stop();
     NotificationODL.Stop();
 }
 
@@ -79,26 +82,59 @@ void PageTitrageState::setCommand(const QByteArray& command) {
     emit commandChanged(command_);
 }
 
+QByteArray PageTitrageState::sourceFailure() const {
+    return titleSource_->failure();
+}
+
+std::unique_ptr<TitleSource> PageTitrageState::makeTitleSource() {
+    switch (titleSourceKind(source_)) {
+    case TitleSourceKind::Http:
+        return std::make_unique<HttpTitleSource>(source_, nowPlaying_);
+    case TitleSourceKind::Mpris:
+        return std::make_unique<MprisTitleSource>(source_);
+    case TitleSourceKind::File:
+        break;
+    }
+    return std::make_unique<FileTitleSource>(source_, NotificationODL);
+}
+
+// Replaces the source by one for source_, not started yet.
+void PageTitrageState::armTitleSource() {
+    if (titleSource_) titleSource_->stop();
+    const bool hadFailure = titleSource_ && !titleSource_->failure().isEmpty();
+    titleSource_ = makeTitleSource();
+    armedNowPlaying_ = nowPlaying_;
+    connect(titleSource_.get(), &TitleSource::changed, this, [this] { guarded([this] { NotificationODLChanged(); }); });
+    connect(titleSource_.get(), &TitleSource::failureChanged, this,
+            [this](const QByteArray& failure, const QByteArray& journal) {
+                emit sourceFailureChanged(failure);
+                if (!journal.isEmpty())
+                    emit sourceJournalLine("Source de titrage " + shownAddress(titleSource_->address()) + " : " +
+                                           journal);
+            });
+    if (hadFailure) emit sourceFailureChanged({});
+}
+
 void PageTitrageState::ActualiserTitrage() {
-    if (NotificationODL.FileName() == source_) {
+    const bool sameSettings = titleSourceKind(source_) != TitleSourceKind::Http || armedNowPlaying_ == nowPlaying_;
+    if (titleSource_->address() == source_ && sameSettings) {
         NotificationODLChanged();
         return;
     }
-    NotificationODL.Stop();
-    NotificationODL.setFileName(source_);
+    armTitleSource();
     NotificationODLChanged();
-    NotificationODL.Start();
+    titleSource_->start();
 }
 
 void PageTitrageState::NotificationODLChanged() {
-    const TitleReading reading = ReadTitle(source_);
+    const TitleReading reading = titleSource_->read();
     Tracer("title read");
     const QByteArray normalise = Normalise(reading.title);
     if (reading.exists)
         showCurrentTitle({textrules::doubleAmpersands(normalise), LabelStyle::BoldItalic});
     else
         showCurrentTitle({kUndefined, LabelStyle::Italic});
-    Send(reading.title, normalise);
+    if (reading.exists || titleSource_->sendsUnknownTitle()) Send(reading.title, normalise);
 }
 
 // The sending steps: nothing at all unless the link is up, a command name is set and no announcement holds
@@ -116,6 +152,11 @@ void PageTitrageState::Com_CommandeChange() {
     if (state_.SavingHeld() || state_.DesinstallationEnCours()) return;
     settings::write(settings_, settings::CommandTemplate, command_);
     settings::write(settings_, settings::TitleSource, source_);
+    if (titleSourceKind(source_) == TitleSourceKind::Http) {
+        settings::write(settings_, settings::PollInterval, nowPlaying_.intervalSeconds);
+        settings::write(settings_, settings::SourceField, nowPlaying_.field);
+        settings::write(settings_, settings::MountPoint, nowPlaying_.mount);
+    }
     settings::write(settings_, settings::TitlePrefix, prefix_);
     const bool options[] = {options_.Majuscules, options_.Accents, options_.Nettoyer, options_.Tronquer};
     for (size_t i = 0; i < settings::TitleOptions.size(); ++i)
@@ -137,6 +178,8 @@ void PageTitrageState::ScanSources(const QByteArray& applicationFolder) {
 
 void PageTitrageState::RestoreSource(const IniFile& file) {
     const QByteArray source = settings::read(file, settings::TitleSource);
+    nowPlaying_ = {settings::read(file, settings::PollInterval), settings::read(file, settings::SourceField),
+                   settings::read(file, settings::MountPoint)};
     if (!source.isEmpty()) SelectSource(AddSource(source));
 }
 

@@ -13,6 +13,7 @@
 #include "serial/command_name.h"
 #include "serial/commandsink.h"
 #include "serial/titlerefresh.h"
+#include "titling/httptitlesource.h"
 #include "titling/tfilenotification.h"
 #include "titling/titlegate.h"
 #include "titling/tscrutedossier.h"
@@ -21,8 +22,12 @@
 #include <QList>
 #include <QObject>
 
+#include <functional>
+#include <memory>
+
 class IniFile;
 class ProgramState;
+class TitleSource;
 class TCustomComPort;
 struct SendSettings;
 
@@ -70,6 +75,13 @@ public:
     // Selects entry index; any index outside the list clears the selection.
     void SelectSource(int index);
 
+    // How a now-playing address is read ("Intervalle", "Champ", "Point de montage"); used by the next
+    // ActualiserTitrage.
+    const NowPlayingSettings& NowPlaying() const { return nowPlaying_; }
+    void setNowPlaying(const NowPlayingSettings& settings) { nowPlaying_ = settings; }
+    // Why the selected source gives no title now, in Windows-1252 ("" when it works).
+    QByteArray sourceFailure() const;
+
     // Titrage_Prefixe, the four options, and the command template (Com_Commande on the port page).
     const QByteArray& Prefixe() const { return prefix_; }
     void setPrefix(const QByteArray& prefix);
@@ -82,13 +94,17 @@ public:
     // The current title (Titre_Courant): "(indéfini)" in italics until a title file is read.
     const StyledCaption& CurrentTitle() const { return currentTitle_; }
 
-    // Re-arms the watcher when the source differs from the armed path (byte for byte), then runs the flow once.
+    // Re-arms the source (the watcher NotificationODL for a file, a poller for an address, a follower for a
+    // player) when it differs from the armed one (byte for byte, with its reading settings), then runs the
+    // flow once.
     void ActualiserTitrage() override;
-    // One run of the flow: read, normalise, show, then the sending steps.
+    // One run of the flow: read, normalise, show, then the sending steps (for an address or a player, only
+    // once a title was received).
     void NotificationODLChanged();
     // The settings handler of the title page and of the template: unless loading or uninstalling, writes
     // "COM"/"Commande", "Titrage"/"Source", "Prefixe", "Majuscules", "Accents", "Nettoyer", "Tronquer" in
-    // that order (template and prefix protected), then runs ActualiserTitrage.
+    // that order (template and prefix protected), for an address "Intervalle", "Champ" and "Point de
+    // montage" too, then runs ActualiserTitrage.
     void Com_CommandeChange();
     // A title file found by the folder scanner: added to the list.
     void ScruteFichier(TScruteDossier* Sender, const QByteArray& Nom);
@@ -97,9 +113,9 @@ public:
     void ScanSources(const QByteArray& applicationFolder);
 
     // Start of the program, while the stored settings are applied (nothing is written). RestoreSource:
-    // a stored "Source" is added to the list when absent and selected. RestoreCommand: "COM"/"Commande",
-    // default "PS_TEXT". RestorePrefixAndOptions: "Prefixe" and the four options. Every "þ" is removed
-    // from the template and the prefix.
+    // a stored "Source" is added to the list when absent and selected, with its reading settings. RestoreCommand:
+    // "COM"/"Commande", default "PS_TEXT". RestorePrefixAndOptions: "Prefixe" and the four options. Every "þ" is
+    // removed from the template and the prefix.
     void RestoreSource(const IniFile& file);
     void RestoreCommand(const IniFile& file);
     void RestorePrefixAndOptions(const IniFile& file);
@@ -120,10 +136,16 @@ signals:
     void currentTitleChanged(const StyledCaption& title);
     // Com_Text on the port page: the title just queued, bold italics.
     void comTextChanged(const StyledCaption& text);
+    // The selected source's failure changed ("" when it works again).
+    void sourceFailureChanged(const QByteArray& failure);
+    // A line for the exchange journal, once per kind of failure of the source (Windows-1252).
+    void sourceJournalLine(const QByteArray& line);
 
 private:
     void Send(const QByteArray& rawTitle, const QByteArray& normalise);
     void showCurrentTitle(const StyledCaption& title);
+    std::unique_ptr<TitleSource> makeTitleSource();
+    void armTitleSource();
 
     const TCustomComPort& port_;
     CommandSink& queue_;
@@ -138,4 +160,7 @@ private:
     TitlingOptions options_;
     QByteArray command_{settings::CommandTemplate.defaultText()};
     StyledCaption currentTitle_{captions::Undefined, LabelStyle::Italic};
+    NowPlayingSettings nowPlaying_;
+    NowPlayingSettings armedNowPlaying_;
+    std::unique_ptr<TitleSource> titleSource_; // never null; destroyed before the watcher it may use
 };

@@ -8,6 +8,8 @@
 
 #include "core/cp1252.h"
 #include "core/settings_table.h"
+#include "support/local_http_server.h"
+#include "support/wait.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -168,6 +170,26 @@ TEST_F(PageTitrageTest, RestoredSettingsShowInTheControls) {
     EXPECT_TRUE(page.Titrage_Option4->isChecked());
     // Showing values is not an edit: nothing was written.
     EXPECT_EQ(stored(settings::UpperCase), "<none>");
+}
+
+// An address is listed without its password; its failure shows under the source in red, and goes away with
+// the first good answer.
+TEST_F(PageTitrageTest, AnAddressShowsWithoutItsPasswordAndItsFailureInRed) {
+    testsupport::LocalHttpServer server;
+    server.setAnswer({500, "down"});
+    const QByteArray address = "http://radio:s3cret@127.0.0.1:" + QByteArray::number(server.port()) + "/now";
+    dialogAnswer = address;
+    titling.setNowPlaying({1, "now.text", {}});
+    page.Titrage_Source_Source->click();
+    EXPECT_EQ(page.Titrage_Source->currentText(),
+              "http://radio:***@127.0.0.1:" + QString::number(server.port()) + "/now");
+    EXPECT_EQ(stored(settings::TitleSource), address);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return page.Titrage_Source_Failure->isVisibleTo(&page); }, 10000));
+    EXPECT_EQ(page.Titrage_Source_Failure->text(), "Erreur HTTP 500");
+    EXPECT_EQ(page.Titrage_Source_Failure->palette().color(QPalette::WindowText), QColor(176, 0, 0));
+    server.setAnswer({200, R"({"now":{"text":"Back"}})"});
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !page.Titrage_Source_Failure->isVisibleTo(&page); }, 10000));
+    EXPECT_EQ(page.Titre_Courant->text(), "BACK");
 }
 
 } // namespace

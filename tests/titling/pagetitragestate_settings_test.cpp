@@ -165,3 +165,43 @@ TEST_F(TitlingSettingsTest, TheScannerListsTheHostsTitleFilesOneLevelDeep) {
 }
 
 } // namespace
+
+namespace {
+
+// An address saves how it is read, and the next start reads it back; a file source writes no such key.
+TEST_F(TitlingSettingsTest, AnAddressSavesItsReadingSettingsAndAFileDoesNot) {
+    const QByteArray address = "http://127.0.0.1:1/status";
+    titling.SelectSource(titling.AddSource(address));
+    titling.setNowPlaying({12, "now.text", "/live"});
+    titling.Com_CommandeChange();
+    EXPECT_TRUE(settingsLines().contains("Intervalle=12"));
+    EXPECT_TRUE(settingsLines().contains("Champ=now.text"));
+    EXPECT_TRUE(settingsLines().contains("Point de montage=/live"));
+    EXPECT_TRUE(titling.NotificationODL.FileName().isEmpty()) << "an address arms no file watch";
+
+    PageTitrageState next(port, queue, sendSettings, settings, state);
+    next.RestoreSource(settings);
+    EXPECT_EQ(next.Source(), address);
+    EXPECT_EQ(next.NowPlaying(), (NowPlayingSettings{12, "now.text", "/live"}));
+
+    QFile::remove(QFile::decodeName(settings.Path()));
+    const QByteArray title = path("Ondaline.txt");
+    ASSERT_TRUE(writeBytes(title, "Song\n"));
+    titling.SelectSource(titling.AddSource(title));
+    titling.Com_CommandeChange();
+    for (const QByteArray& line : settingsLines())
+        EXPECT_FALSE(line.startsWith("Intervalle") || line.startsWith("Champ") || line.startsWith("Point"))
+            << line.constData();
+    EXPECT_EQ(titling.NotificationODL.FileName(), title);
+}
+
+// A title from an address or a player is sent only once it is known: no empty title at the start.
+TEST_F(TitlingSettingsTest, AnAddressSendsNothingBeforeItsFirstTitle) {
+    port.Open();
+    titling.SelectSource(titling.AddSource("http://127.0.0.1:1/now"));
+    titling.Com_CommandeChange();
+    EXPECT_TRUE(queued.empty());
+    EXPECT_EQ(titling.CurrentTitle().caption, captions::Undefined);
+}
+
+} // namespace

@@ -7,6 +7,7 @@
 #include "core/text.h"
 #include "core/trace.h"
 #include "core/utilities.h"
+#include "serial/journal_line.h"
 #include "serial/pageparametragestate.h"
 #include "serial/widgets/exchangejournalpage.h"
 #include "serial/widgets/pageparametrage.h"
@@ -241,6 +242,10 @@ void TODLPluginRDS::BindJournal() {
     Supervisor.BindJournal(Journal);
     FileEnvoi.setObserver(&Supervisor);
     exchangeJournalPage->Bind(Journal);
+    // A title source that fails (a server down, a field gone) is journaled once per kind of failure.
+    connect(&Titling, &PageTitrageState::sourceJournalLine, this, [this](const QByteArray& line) {
+        Journal.Add(EventLine(QDateTime::currentDateTime(), line, Supervisor.UsesSimulator()));
+    });
     connect(&Journal, &ExchangeJournal::Stopped, this,
             [this](const QByteArray& message) { pageParametrage->ShowError(textrules::doubleAmpersands(message)); });
 }

@@ -3,7 +3,9 @@
 #include "core/apperror.h"
 #include "core/captions.h"
 #include "core/cp1252.h"
+#include "titling/mpristitlesource.h"
 #include "titling/pagetitragestate.h"
+#include "titling/titlesourceaddress.h"
 #include "titling/widgets/file_filters.h"
 #include "ui/widgets/caption.h"
 
@@ -11,11 +13,16 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGridLayout>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 
 namespace {
+
+// The port page's error colour (its link alert).
+const QColor kErrorColour(176, 0, 0);
 
 QString ui(const QByteArray& cp1252Text) {
     return cp1252::toUnicode(cp1252Text);
@@ -42,7 +49,8 @@ std::optional<QByteArray> TitleSourceDialog(QWidget* parent) {
                       {{"Fichiers texte", "*.txt"}, {"Tous les fichiers", "*.*"}}, "txt");
 }
 
-PageTitrage::PageTitrage(QWidget* parent) : PanelPage(parent), OpenDialog2(TitleSourceDialog) {
+PageTitrage::PageTitrage(QWidget* parent)
+    : PanelPage(parent), OpenDialog2([this](QWidget* owner) { return chooseSource(owner); }) {
     setObjectName("PageTitrage");
     CreateControls();
 }
@@ -58,6 +66,13 @@ void PageTitrage::CreateControls() {
     QFont bold = Titrage_Source_Source->font();
     bold.setBold(true);
     Titrage_Source_Source->setFont(bold);
+
+    Titrage_Source_Failure = caption("Titrage_Source_Failure", {});
+    Titrage_Source_Failure->setWordWrap(true);
+    QPalette red = Titrage_Source_Failure->palette();
+    red.setColor(QPalette::WindowText, kErrorColour);
+    Titrage_Source_Failure->setPalette(red);
+    Titrage_Source_Failure->hide();
 
     Titrage_Option1 = caseOption("Titrage_Option1", "Tout en majuscules", "Convertit le titrage en majuscules");
     Titrage_Option2 = caseOption("Titrage_Option2", "Sans accents",
@@ -93,16 +108,17 @@ void PageTitrage::CreateControls() {
     grid->addWidget(Titrage_Source_Label, 0, 0, 1, 2);
     grid->addWidget(Titrage_Source, 1, 0);
     grid->addWidget(Titrage_Source_Source, 1, 1);
-    grid->addWidget(Titrage_Option1, 2, 0, 1, 2);
-    grid->addWidget(Titrage_Option2, 3, 0, 1, 2);
-    grid->addWidget(Titrage_Option3, 4, 0, 1, 2);
-    grid->addWidget(Titrage_Option4, 5, 0, 1, 2);
-    grid->addWidget(Titrage_Prefixe_Label, 6, 0, 1, 2);
-    grid->addWidget(Titrage_Prefixe, 7, 0, 1, 2);
-    grid->addWidget(Titre_Courant_Label, 8, 0, 1, 2);
-    grid->addWidget(Titre_Courant, 9, 0, 1, 2);
+    grid->addWidget(Titrage_Source_Failure, 2, 0, 1, 2);
+    grid->addWidget(Titrage_Option1, 3, 0, 1, 2);
+    grid->addWidget(Titrage_Option2, 4, 0, 1, 2);
+    grid->addWidget(Titrage_Option3, 5, 0, 1, 2);
+    grid->addWidget(Titrage_Option4, 6, 0, 1, 2);
+    grid->addWidget(Titrage_Prefixe_Label, 7, 0, 1, 2);
+    grid->addWidget(Titrage_Prefixe, 8, 0, 1, 2);
+    grid->addWidget(Titre_Courant_Label, 9, 0, 1, 2);
+    grid->addWidget(Titre_Courant, 10, 0, 1, 2);
     grid->setColumnStretch(0, 1);
-    grid->setRowStretch(10, 1);
+    grid->setRowStretch(11, 1);
 }
 
 void PageTitrage::Bind(PageTitrageState& titling) {
@@ -115,6 +131,8 @@ void PageTitrage::Bind(PageTitrageState& titling) {
     connect(&titling, &PageTitrageState::prefixChanged, this, &PageTitrage::ShowPrefix);
     connect(&titling, &PageTitrageState::optionsChanged, this, &PageTitrage::ShowOptions);
     connect(&titling, &PageTitrageState::currentTitleChanged, this, &PageTitrage::ShowCurrentTitle);
+    showSourceFailure(titling.sourceFailure());
+    connect(&titling, &PageTitrageState::sourceFailureChanged, this, &PageTitrage::showSourceFailure);
 
     // activated: the user's choices only, the choice of the entry already selected included.
     connect(Titrage_Source, &QComboBox::activated, this, [this](int index) {
@@ -155,7 +173,8 @@ void PageTitrage::ShowSources() {
     int chosen = -1;
     for (const QByteArray& path : titling_->Sources()) {
         if (path == titling_->Source()) chosen = Titrage_Source->count();
-        Titrage_Source->addItem(QFile::decodeName(path));
+        // An address is listed without its password; its bytes are ASCII, a path's are the file system's.
+        Titrage_Source->addItem(QFile::decodeName(shownAddress(path)));
     }
     Titrage_Source->setCurrentIndex(chosen);
 }
@@ -177,4 +196,58 @@ void PageTitrage::ShowCurrentTitle(const StyledCaption& title) {
     font.setBold(title.style == LabelStyle::BoldItalic);
     Titre_Courant->setFont(font);
     SetCaption(Titre_Courant, title.caption);
+}
+
+void PageTitrage::showSourceFailure(const QByteArray& failure) {
+    Titrage_Source_Failure->setText(ui(failure));
+    Titrage_Source_Failure->setVisible(!failure.isEmpty());
+}
+
+std::optional<QByteArray> PageTitrage::chooseSource(QWidget* parent) {
+    QMenu menu(parent);
+    const QAction* file = menu.addAction(ui("Fichier de titrage..."));
+    const QAction* address = menu.addAction(ui("Adresse HTTP ou HTTPS (texte ou JSON)..."));
+    const QAction* icecast = menu.addAction(ui("Serveur Icecast..."));
+    menu.addSeparator();
+    QList<QByteArray> players = MprisTitleSource::playersOnBus();
+    for (const QByteArray& player : players)
+        menu.addAction(ui("Lecteur " + mprisBusName(player)))->setData(player);
+    if (players.isEmpty()) menu.addAction(ui("Aucun lecteur MPRIS sur le bus"))->setEnabled(false);
+    const QAction* chosen = menu.exec(Titrage_Source_Source->mapToGlobal(Titrage_Source_Source->rect().bottomLeft()));
+    if (chosen == file) return TitleSourceDialog(parent);
+    // A menu closed or an address not given keeps the source: only the file dialog's cancel clears it.
+    const std::optional<QByteArray> kept =
+        titling_->Source().isEmpty() ? std::nullopt : std::optional<QByteArray>(titling_->Source());
+    if (!chosen) return kept;
+    if (chosen == address || chosen == icecast) {
+        const std::optional<QByteArray> given = askAddress(parent, chosen == icecast);
+        return given ? given : kept;
+    }
+    return chosen->data().toByteArray();
+}
+
+// Asks for the address, then for the field path (or the mount point) and the interval, each proposed with
+// its current value.
+std::optional<QByteArray> PageTitrage::askAddress(QWidget* parent, bool icecast) {
+    NowPlayingSettings reading = titling_->NowPlaying();
+    bool ok = false;
+    const QString address = QInputDialog::getText(parent, ui("Source de titrage"),
+                                                  ui(icecast ? "Adresse du serveur Icecast (http://h\xF4te:8000) :"
+                                                             : "Adresse du titre en cours (http:// ou https://) :"),
+                                                  QLineEdit::Normal, {}, &ok)
+                                .trimmed();
+    if (!ok || titleSourceKind(address.toUtf8()) != TitleSourceKind::Http) return std::nullopt;
+    const QString second = QInputDialog::getText(
+        parent, ui("Source de titrage"),
+        ui(icecast ? "Point de montage (/live) :" : "Champ JSON (vide pour une r\xE9ponse texte) :"), QLineEdit::Normal,
+        ui(icecast ? reading.mount : reading.field), &ok);
+    if (!ok) return std::nullopt;
+    const int interval = QInputDialog::getInt(parent, ui("Source de titrage"), ui("Intervalle (secondes) :"),
+                                              reading.intervalSeconds, 1, 300, 1, &ok);
+    if (!ok) return std::nullopt;
+    reading.intervalSeconds = interval;
+    (icecast ? reading.mount : reading.field) = cp1252::fromUnicode(second.trimmed());
+    (icecast ? reading.field : reading.mount).clear();
+    titling_->setNowPlaying(reading);
+    return address.toUtf8();
 }

@@ -30,13 +30,15 @@ public:
     // cancel; then the settings handler.
     void Titrage_Source_SourceClick();
 
-    // The file dialog OpenDialog2: the chosen path as file-system bytes, nothing when cancelled. Tests put a
+    // The dialog OpenDialog2: the chosen source (a path as file-system bytes, an address, "mpris:" + a bus
+    // name), nothing when cancelled. The program's offers the three kinds (chooseSource); tests put a
     // function of their own here.
     std::function<std::optional<QByteArray>(QWidget* parent)> OpenDialog2;
 
     QLabel* Titrage_Source_Label;
     QComboBox* Titrage_Source;
     QPushButton* Titrage_Source_Source;
+    QLabel* Titrage_Source_Failure; // why the selected source gives no title, in the error colour
     QCheckBox* Titrage_Option1;
     QCheckBox* Titrage_Option2;
     QCheckBox* Titrage_Option3;
@@ -52,7 +54,13 @@ private:
     void ShowPrefix(const QByteArray& prefix);
     void ShowOptions(const TitlingOptions& options);
     void ShowCurrentTitle(const StyledCaption& title);
+    void showSourceFailure(const QByteArray& failure);
     void OptionClick();
+    // The "..." button's menu: a file (the file dialog), an address, an Icecast server, or a player on the
+    // bus; an address's reading settings go to the flow before the address is returned. A menu closed
+    // without a choice gives the current source back.
+    std::optional<QByteArray> chooseSource(QWidget* parent);
+    std::optional<QByteArray> askAddress(QWidget* parent, bool icecast);
 
     PageTitrageState* titling_ = nullptr;
 };
