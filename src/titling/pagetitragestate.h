@@ -54,8 +54,8 @@ public:
     // sendSettings: the port page's send settings, read for "Délai OFF" (Com_Delai_Desactiver) at each title.
     // settings: the settings file written by Com_CommandeChange. state: Com_CommandeChange does nothing once an
     // uninstall is under way. All five must outlive the flow.
-    PageTitrageState(const TCustomComPort& port, CommandSink& queue, const SendSettings& sendSettings, IniFile& settings,
-                     const ProgramState& state, QObject* parent = nullptr);
+    PageTitrageState(const TCustomComPort& port, CommandSink& queue, const SendSettings& sendSettings,
+                     IniFile& settings, const ProgramState& state, QObject* parent = nullptr);
     ~PageTitrageState() override; // stops the watcher
 
     // Whether the stored settings are being applied, read at each use; not loading until bound.
