@@ -47,8 +47,12 @@ QByteArray ProgramIcon() {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void RegisterInstallation(const Installation& installation) {
+QByteArray RegisterInstallation(const Installation& installation) {
     installIcon(installation);
-    createLaunchers(installation);
+    const bool launchersPossible = LauncherPossible(installation.executable, {}, installation.icon);
+    if (launchersPossible) createLaunchers(installation);
     writeRecord(installation);
+    if (launchersPossible) return {};
+    return "Raccourcis non cr\xE9\xE9s : le chemin du programme n'est pas un texte UTF-8 valide (" +
+           installation.executable + "). Renommez son dossier.";
 }

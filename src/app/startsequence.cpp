@@ -25,12 +25,9 @@ bool StartSequence::Run() {
             step.body();
             failure = false;
         });
-        if (failure) {
-            stoppedAt_ = step.name;
-            return false;
-        }
+        if (failure && stoppedAt_.isEmpty()) stoppedAt_ = step.name;
     }
-    return true;
+    return stoppedAt_.isEmpty();
 }
 
 void IgnoringErrors(const std::function<void()>& body) noexcept {

@@ -12,11 +12,12 @@ public:
     // Puts another body in the step called name, keeping its place; false when there is no such step.
     bool Replace(const QByteArray& name, std::function<void()> step);
 
-    // Runs the steps in order. A step that raises ends the sequence there: its error goes to the
-    // application-wide handler and the remaining steps do not run. Returns true when every step ran.
+    // Runs the steps in order. A step that raises hands its error to the application-wide handler and the
+    // sequence goes on with the next step: an unattended start must reach the air whatever one step met.
+    // Returns true when no step raised.
     bool Run();
 
-    // Name of the step that stopped the sequence; empty when none did.
+    // Name of the first step that raised; empty when none did.
     const QByteArray& StoppedStep() const { return stoppedAt_; }
 
 private:

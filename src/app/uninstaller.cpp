@@ -24,12 +24,45 @@ bool Uninstaller::Desinstaller() {
     }
     state_.ConfirmUninstall();
     Tracer("uninstall confirmed");
-    RemoveLaunchers();
-    RemoveData();
-    RemoveRecord();
-    Tracer(RemoveProgram && RemoveProgram() ? "self-removal started" : "self-removal not started");
+    const QByteArray& executable = installation_.executable;
+    const QByteArray package = packageOf ? packageOf(executable) : QByteArray();
+    const bool byHand = package.isEmpty() && (!mayRemove || mayRemove(executable));
+    QByteArray message;
+    if (byHand && !(RemoveProgram && RemoveProgram())) {
+        Tracer("self-removal not started");
+        failed_ = true;
+        message = selfRemovalFailedMessage();
+    } else {
+        Tracer(byHand ? "self-removal started" : "executable kept");
+        RemoveLaunchers();
+        RemoveData();
+        RemoveRecord();
+        if (!package.isEmpty())
+            message = packagedMessage(package);
+        else if (!byHand)
+            message = notRemovableMessage(executable);
+    }
+    if (!message.isEmpty() && reportOutcome) reportOutcome(message, failed_);
     if (EndProcess) EndProcess();
     return true;
+}
+
+QByteArray Uninstaller::packagedMessage(const QByteArray& package) {
+    return "Vos raccourcis, vos r\xE9glages et votre journal ont \xE9t\xE9 supprim\xE9s.\n\n"
+           "Le programme lui-m\xEAme a \xE9t\xE9 install\xE9 par le paquet \xAB " +
+           package + " \xBB ; pour le retirer, tapez :\nsudo apt remove " + package;
+}
+
+QByteArray Uninstaller::notRemovableMessage(const QByteArray& executable) {
+    return "Vos raccourcis, vos r\xE9glages et votre journal ont \xE9t\xE9 supprim\xE9s.\n\n"
+           "Le programme lui-m\xEAme (" +
+           executable + ") ne peut pas \xEAtre supprim\xE9 par cet utilisateur : demandez-le \xE0 son administrateur.";
+}
+
+QByteArray Uninstaller::selfRemovalFailedMessage() {
+    return "La d\xE9sinstallation n'a pas pu d\xE9marrer : la suppression du programme n\xE9"
+           "cessite un dossier temporaire accessible en \xE9"
+           "criture et /bin/sh.\n\nRien n'a \xE9t\xE9 supprim\xE9.";
 }
 
 // A launcher of another copy of the program (the same file name) is left to that copy.

@@ -56,5 +56,7 @@ bool AutoSuppression(const QList<QByteArray>& files) {
         platform::removeFile(script);
         return false;
     }
-    return platform::startDetached({"/bin/sh", script}, DossierTemporaire());
+    if (platform::startDetached({"/bin/sh", script}, DossierTemporaire())) return true;
+    platform::removeFile(script);
+    return false;
 }

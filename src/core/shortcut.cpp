@@ -6,6 +6,8 @@
 #include "platform/desktop_entry.h"
 #include "platform/files.h"
 
+#include <algorithm>
+
 namespace {
 
 QByteArray extension(const QByteArray& file) {
@@ -30,6 +32,11 @@ QByteArray ShortcutCommand(const QByteArray& target, const QList<QByteArray>& ar
     return platform::desktopExec(QList<QByteArray>{target} + arguments);
 }
 
+bool LauncherPossible(const QByteArray& target, const QList<QByteArray>& arguments, const QByteArray& icon) {
+    return std::all_of(arguments.begin(), arguments.end(), platform::isValidUtf8) && platform::isValidUtf8(target) &&
+           platform::isValidUtf8(icon);
+}
+
 bool CreerRaccourci(const QByteArray& target, const QByteArray& file, const QByteArray& description,
                     const QList<QByteArray>& arguments, const QByteArray& icon) {
     const QByteArray path = ShortcutFileName(file);
@@ -38,6 +45,7 @@ bool CreerRaccourci(const QByteArray& target, const QByteArray& file, const QByt
         shortcut.setValue("InternetShortcut", "URL", target);
         return platform::replaceFile(path, shortcut.toBytes());
     }
+    if (!LauncherPossible(target, arguments, icon)) return false;
     const QByteArray text = platform::desktopLauncherText(displayName(path), cp1252::toUnicode(description).toUtf8(),
                                                           ShortcutCommand(target, arguments), icon);
     return platform::replaceFile(path, text);

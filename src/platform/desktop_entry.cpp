@@ -44,9 +44,15 @@ QByteArray desktopExecArgument(const QByteArray& argument) {
 
 QByteArray desktopExec(const QList<QByteArray>& arguments) {
     QList<QByteArray> quoted;
+    if (!arguments.isEmpty() && arguments.front().contains('%'))
+        quoted = {"/bin/sh", "-c", desktopExecArgument("exec \"$0\" \"$@\"")};
     for (const QByteArray& argument : arguments)
         quoted.append(desktopExecArgument(argument));
     return desktopString(quoted.join(' '));
+}
+
+bool isValidUtf8(const QByteArray& bytes) {
+    return QByteArrayView(bytes).isValidUtf8();
 }
 
 QByteArray keyFileText(const QByteArray& group, const QList<KeyValue>& entries) {

@@ -18,8 +18,13 @@ QByteArray desktopString(const QByteArray& value);
 // reaches the program unchanged and expands nothing.
 QByteArray desktopExecArgument(const QByteArray& argument);
 
-// A whole Exec value ready for the file: each argument quoted, joined by blanks, then desktopString.
+// A whole Exec value ready for the file: each argument quoted, joined by blanks, then desktopString. GLib
+// looks the program up before expanding "%%", so a program path holding "%" is started through
+// "/bin/sh -c 'exec \"$0\" \"$@\"'" with the path as an argument instead.
 QByteArray desktopExec(const QList<QByteArray>& arguments);
+
+// True when bytes are valid UTF-8: launchers are UTF-8 text, and desktops reject one that is not.
+bool isValidUtf8(const QByteArray& bytes);
 
 using KeyValue = std::pair<QByteArray, QByteArray>;
 

@@ -38,7 +38,7 @@ private:
     int fd_;
 };
 
-bool writeAll(int fd, const QByteArray& bytes) {
+bool writeAll(int fd, QByteArrayView bytes) {
     const char* data = bytes.constData();
     qsizetype left = bytes.size();
     while (left > 0) {
@@ -48,16 +48,6 @@ bool writeAll(int fd, const QByteArray& bytes) {
         left -= n;
     }
     return true;
-}
-
-// Where a write really goes: through a symbolic link to its existing target.
-QByteArray writeTarget(const QByteArray& path) {
-    struct stat info {};
-    if (lstat(path.constData(), &info) == 0 && S_ISLNK(info.st_mode)) {
-        const QByteArray target = canonicalPath(path);
-        if (!target.isEmpty()) return target;
-    }
-    return path;
 }
 
 QByteArray folderOf(const QByteArray& path) {
@@ -114,11 +104,12 @@ FileContents readWholeFile(const QByteArray& path) {
 
 bool replaceFile(const QByteArray& path, const QByteArray& bytes) {
     if (path.isEmpty() || path.contains('\0')) return false;
-    const QByteArray target = writeTarget(path);
+    const QByteArray& target = path;
     struct stat existing {};
-    const bool exists = stat(target.constData(), &existing) == 0;
-    if (exists && (!S_ISREG(existing.st_mode) || access(target.constData(), W_OK) != 0))
-        return false; // a read-only file stays as it is, as it would with an in-place write
+    const bool exists = lstat(target.constData(), &existing) == 0;
+    // A link (it would be replaced, or followed by a careless reader), a folder or a device: not ours to write.
+    // A read-only file stays as it is, as it would with an in-place write.
+    if (exists && (!S_ISREG(existing.st_mode) || access(target.constData(), W_OK) != 0)) return false;
 
     QByteArray temporary;
     Descriptor fd = createSibling(target, temporary);
@@ -137,6 +128,19 @@ bool replaceFile(const QByteArray& path, const QByteArray& bytes) {
     }
     syncFolder(folderOf(target));
     return true;
+}
+
+bool appendToFile(const QByteArray& path, QByteArrayView bytes) {
+    if (path.isEmpty() || path.contains('\0')) return false;
+    Descriptor fd(retryOnInterrupt([&] {
+        return ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    }));
+    struct stat info {};
+    if (!fd.valid() || fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    if (writeAll(fd.get(), bytes)) return fd.closeNow();
+    // A part may have gone in before the disk filled up: cut it off so the next append starts a clean line.
+    [[maybe_unused]] const int cut = ftruncate(fd.get(), info.st_size);
+    return false;
 }
 
 QByteArray createUniqueFile(const QByteArray& folder, const QByteArray& prefix, const QByteArray& suffix,

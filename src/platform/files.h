@@ -15,11 +15,17 @@ struct FileContents {
 // regular file or cannot be read.
 FileContents readWholeFile(const QByteArray& path);
 
-// Replaces the file at path (the target of a symbolic link, if it is one) with bytes in one step: a new file
-// is written beside it, synced to disk and renamed over it, so readers and a crash see either the old or the
-// new contents. An existing file keeps its permissions, and one that is not writable is refused. Returns
-// false, leaving the old file and no temporary file behind, when any step fails.
+// Replaces the file at path with bytes in one step: a new file is written beside it, synced to disk and
+// renamed over it, so readers, a crash and a full disk see either the old or the new contents. An existing
+// file keeps its permissions; one that is not writable is refused, and so is a symbolic link (a link placed
+// where the file should be must not lead the write elsewhere). Returns false, leaving the old file and no
+// temporary file behind, when any step fails.
 bool replaceFile(const QByteArray& path, const QByteArray& bytes);
+
+// Appends bytes to the regular file at path, made (mode 0666 less the umask) when missing. A symbolic link
+// at path is refused. All or nothing: a write that fails (a full disk) leaves the file at its former size,
+// never with a cut line. Returns false when nothing was appended.
+bool appendToFile(const QByteArray& path, QByteArrayView bytes);
 
 // A new file folder/prefix + six random characters + suffix, made exclusively (never an existing file or
 // link), mode 0600, holding bytes. Returns its path, or empty when it cannot be made or written.

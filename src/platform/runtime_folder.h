@@ -5,9 +5,10 @@
 
 namespace platform {
 
-// $XDG_RUNTIME_DIR when it names an absolute folder that exists; otherwise /tmp/ondaline-plugin-rds-<uid>,
-// created with mode 0700 and refused when it is a link, belongs to another user or is open to others.
-// No trailing "/". Empty when no usable folder exists.
+// $XDG_RUNTIME_DIR when it names an absolute folder of this user that nobody else may write to. When it is
+// another user's or group- or world-writable, a private folder "ondaline-plugin-rds-<uid>" under it (made
+// with mode 0700, checked as ensurePrivateFolder checks it). Otherwise, or when that cannot be had,
+// /tmp/ondaline-plugin-rds-<uid> under the same checks. No trailing "/". Empty when no usable folder exists.
 QByteArray userRuntimeFolder();
 
 // Creates folder (one level) with mode 0700 if missing, then checks that it is a real folder owned by this

@@ -1,6 +1,10 @@
 #include "serial/exchangejournal.h"
 
 #include "core/cp1252.h"
+#include "platform/files.h"
+#include "serial/journal_line.h"
+
+#include <QDateTime>
 
 #include <QFile>
 
@@ -27,9 +31,7 @@ void rotate(const QByteArray& path) {
 }
 
 bool appendToFile(const QByteArray& path, QByteArrayView data) {
-    QFile file(QFile::decodeName(path));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
-    return file.write(data.data(), data.size()) == data.size() && file.flush();
+    return platform::appendToFile(path, data);
 }
 
 // Whole lines go to the current file while it stays within MaxSize, the rest to fresh ones after turning
@@ -92,7 +94,10 @@ public:
 
     void appendLine(const QByteArray& line) {
         std::lock_guard locker(mutex_);
-        if (stopped_ || pending_.size() > kMaxPending) return;
+        if (pending_.size() > kMaxPending) {
+            ++lost_;
+            return;
+        }
         const bool first = pending_.isEmpty();
         pending_ += line;
         if (first) wake_.notify_all();
@@ -122,7 +127,9 @@ private:
             if (!stop_ && !now_)
                 wake_.wait_for(locker, std::chrono::milliseconds(ExchangeJournal::WriteIntervalMs),
                                [this] { return stop_ || now_; });
-            const QByteArray data = path_.isEmpty() ? QByteArray() : std::exchange(pending_, {});
+            QByteArray data = path_.isEmpty() ? QByteArray() : std::exchange(pending_, {});
+            const bool resuming = stopped_ && !data.isEmpty();
+            if (resuming) data.prepend(resumeLine());
             const QByteArray path = path_;
             now_ = false;
             active_ = true;
@@ -130,16 +137,23 @@ private:
             const bool failure = !data.isEmpty() && !write(path, data);
             locker.lock();
             active_ = false;
-            if (failure) interrupt(path);
+            if (failure) {
+                interrupt(path, data.count('\n') - (resuming ? 1 : 0));
+            } else if (resuming) {
+                stopped_ = false;
+                lost_ = 0;
+            }
             done_.notify_all();
             if (stop_) return;
         }
     }
 
-    // Called with the lock held.
-    void interrupt(const QByteArray& path) {
-        stopped_ = true;
-        pending_.clear();
+    // Called with the lock held. The entries that could not be written are lost (counted for the line that
+    // marks the gap); the next ones are tried again at the next write, so the journal resumes by itself once
+    // the disk has room again. The owner hears of it once per interruption.
+    void interrupt(const QByteArray& path, qsizetype lines) {
+        lost_ += lines;
+        if (std::exchange(stopped_, true)) return;
         const QByteArray message = "Journal des \xE9"
                                    "changes arr\xEAt\xE9 : impossible d'\xE9"
                                    "crire dans " +
@@ -147,6 +161,17 @@ private:
         ExchangeJournal* journal = &journal_;
         QMetaObject::invokeMethod(
             journal, [journal, message] { emit journal->Stopped(message); }, Qt::QueuedConnection);
+    }
+
+    // Called with the lock held: the line that goes before the first entries written after an interruption.
+    QByteArray resumeLine() const {
+        const QByteArray text = "Journal des \xE9"
+                                "changes repris : " +
+                                QByteArray::number(lost_) +
+                                " entr\xE9"
+                                "e(s) perdue(s) faute de pouvoir \xE9"
+                                "crire";
+        return EventLine(QDateTime::currentDateTime(), text, false).toUtf8() + '\n';
     }
 
     ExchangeJournal& journal_;
@@ -159,6 +184,7 @@ private:
     bool now_ = false;
     bool active_ = false;
     bool stopped_ = false;
+    qint64 lost_ = 0;    // entries lost since the last interruption began
     std::thread thread_; // last: starts once every other member is ready
 };
 

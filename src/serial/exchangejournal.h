@@ -5,8 +5,10 @@
 //
 // The window's thread only appends to a memory buffer; a writer thread of the journal's own takes the buffer
 // at most once a second (and at Close or destruction) and writes it, so no exchange waits for the disk.
-// Nothing is written once sealed (an uninstall is under way). A file that cannot be written stops the journal for the
-// rest of the run, and Stopped is raised once, on the owner's thread.
+// Nothing is written once sealed (an uninstall is under way). Entries that cannot be written (a full disk)
+// are lost, Stopped is raised once on the owner's thread, and the next entries are tried again: once a
+// write works the journal goes on, after a line that says how many entries were lost. A symbolic link in the
+// journal's place is never followed (writing fails instead).
 
 #include <QByteArray>
 #include <QObject>
@@ -48,7 +50,7 @@ public:
 
 signals:
     void Added(const QString& line);
-    // The file could not be written (message in Windows-1252); nothing more is written.
+    // The file could not be written (message in Windows-1252); raised again only after a write worked.
     void Stopped(const QByteArray& message);
 
 private:

@@ -6,6 +6,7 @@
 #include "core/text.h"
 #include "core/text_encoding.h"
 #include "platform/files.h"
+#include "platform/text_file.h"
 
 namespace {
 
@@ -25,10 +26,22 @@ TAnnoncePrioritaire ParseAnnouncement(const QByteArray& bytes) {
     return announcement;
 }
 
+// Read in chunks and stopped one byte past the limit, so a huge file, or one that grows while it is read,
+// costs no more than the limit.
+AnnouncementFileRead readAnnouncementFile(const QByteArray& path) {
+    AnnouncementFileRead loaded;
+    QByteArray bytes;
+    const bool opened = platform::readChunks(path, 64 * 1024, [&](QByteArrayView chunk) {
+        bytes.append(chunk.first(qMin(chunk.size(), AnnouncementFileRead::MaxBytes + 1 - bytes.size())));
+        return bytes.size() <= AnnouncementFileRead::MaxBytes;
+    });
+    loaded.tooLarge = bytes.size() > AnnouncementFileRead::MaxBytes;
+    if (opened && !loaded.tooLarge) loaded.announcement = ParseAnnouncement(bytes);
+    return loaded;
+}
+
 TAnnoncePrioritaire ReadAnnouncementFile(const QByteArray& path) {
-    const platform::FileContents file = platform::readWholeFile(path);
-    if (file.status != platform::FileContents::Status::Ok) return {};
-    return ParseAnnouncement(file.bytes);
+    return readAnnouncementFile(path).announcement;
 }
 
 // Written in one step, like the settings file: a reader never sees a file without its priority flag.

@@ -19,8 +19,18 @@ struct TAnnoncePrioritaire {
 // give no announcement. A file in UTF-8 or UTF-16 is read as its Windows-1252 text
 // (textrules::decodeToWindows1252). Only information and prioritaire are filled.
 TAnnoncePrioritaire ParseAnnouncement(const QByteArray& bytes);
-// The same from the file at path. A file that is missing, unreadable or not a regular file (a folder, a
-// FIFO: never opened for reading, so it cannot block) holds no announcement.
+// What reading the announcement file gave: an announcement, or a file refused for its size (then the
+// announcement is empty and the last good one should stay).
+struct AnnouncementFileRead {
+    static constexpr qsizetype MaxBytes = 1024 * 1024;
+    TAnnoncePrioritaire announcement;
+    bool tooLarge = false; // more than MaxBytes bytes (reading stopped there)
+};
+AnnouncementFileRead readAnnouncementFile(const QByteArray& path);
+
+// The same from the file at path (a file refused for its size holds no announcement). A file that is missing,
+// unreadable or not a regular file (a folder, a FIFO: never opened for reading, so it cannot block) holds no
+// announcement.
 TAnnoncePrioritaire ReadAnnouncementFile(const QByteArray& path);
 // Writes a new announcement file of three lines: "[diffusion]", "information=" and "prioritaire=0". Raises
 // EIniWrite when the file cannot be written.

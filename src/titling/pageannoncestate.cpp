@@ -20,6 +20,9 @@ bool prioritaire(const TAnnoncePrioritaire& announcement) {
     return announcement.prioritaire != 0;
 }
 
+// The journal line and the page's state of a refused announcement file; the path follows.
+const QByteArray kFileTooLargeMessage = "Fichier d'annonce ignor\xE9 (plus de 1 Mo) : ";
+
 } // namespace
 
 PageAnnonceState::PageAnnonceState(const TCustomComPort& port, PageTitrageState& titling, CommandSink& queue,
@@ -110,7 +113,13 @@ void PageAnnonceState::ActualiserAnnonce() {
 }
 
 void PageAnnonceState::NotificationAnnonceChanged() {
-    const TAnnoncePrioritaire loaded = ReadAnnouncementFile(FichierAnnonce);
+    const AnnouncementFileRead reading = readAnnouncementFile(FichierAnnonce);
+    if (reading.tooLarge) {
+        refuseFile();
+        return;
+    }
+    fileTooLarge_ = false;
+    const TAnnoncePrioritaire& loaded = reading.announcement;
     current_.information = loaded.information;
     current_.prioritaire = loaded.prioritaire;
     Tracer("announcement read");
@@ -133,6 +142,15 @@ void PageAnnonceState::NotificationAnnonceChanged() {
                prioritaire(current_) != prioritaire(previous_)) {
         Broadcast(name);
     }
+}
+
+// A file too large to be an announcement leaves everything as it was: what is on air stays on air.
+void PageAnnonceState::refuseFile() {
+    Tracer("announcement file refused: too large");
+    if (fileTooLarge_) return;
+    fileTooLarge_ = true;
+    emit fileRefused(kFileTooLargeMessage + FichierAnnonce);
+    emit changed();
 }
 
 // The announcement has just ended: the stop text of a priority one, then the song title again.

@@ -68,6 +68,9 @@ public:
 
     const TAnnoncePrioritaire& Current() const { return current_; }
     const TAnnoncePrioritaire& Previous() const { return previous_; }
+    // The announcement file was refused at its last reading for being over AnnouncementFileRead::MaxBytes;
+    // the records keep the last announcement read.
+    bool FileTooLarge() const { return fileTooLarge_; }
     // The title flow withholds titles while this holds.
     bool AnnouncementActive() const override { return !current_.information.isEmpty(); }
 
@@ -93,12 +96,15 @@ public:
 signals:
     // The state shown by the page changed.
     void changed();
+    // The announcement file was just refused (once until a reading succeeds again); message in Windows-1252.
+    void fileRefused(const QByteArray& message);
 
 private:
     void EndAnnouncement(const QByteArray& name);
     void Broadcast(const QByteArray& name);
     void SetLight(LinkIndicator& led, bool lit);
     void Commandes_MemoChange();
+    void refuseFile();
 
     const TCustomComPort& port_;
     PageTitrageState& titling_;
@@ -110,4 +116,5 @@ private:
     const ProgramState& state_;
     TAnnoncePrioritaire current_;
     TAnnoncePrioritaire previous_;
+    bool fileTooLarge_ = false;
 };

@@ -30,13 +30,33 @@ bool FirstLine::findEnd() {
     return false;
 }
 
+// Keeps the first MaxBytes bytes. In a line that is UTF-8 up to the limit, a sequence cut there would make the
+// whole line read as Windows-1252, so its bytes go too; a UTF-16 line stays whole units (MaxBytes is even).
+void FirstLine::cutAtLimit() {
+    raw_.truncate(MaxBytes);
+    if (unitWidth() != 1) return;
+    qsizetype start = raw_.size();
+    while (start > 0 && raw_.size() - start < 3 && (static_cast<unsigned char>(raw_[start - 1]) & 0xC0) == 0x80)
+        --start;
+    if (start == 0) return;
+    const auto lead = static_cast<unsigned char>(raw_[start - 1]);
+    const qsizetype length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    const qsizetype sequence = start - 1;
+    if (length > 1 && raw_.size() - sequence < length && QByteArrayView(raw_).first(sequence).isValidUtf8())
+        raw_.truncate(sequence);
+}
+
 bool FirstLine::Add(QByteArrayView chunk) {
     if (complete_) return false;
-    raw_.append(chunk);
+    raw_.append(chunk.first(qMin(chunk.size(), MaxBytes + 1 - raw_.size())));
     // A byte-order mark decides how to split: wait for its second byte.
     if (raw_.size() < 2 && (raw_.startsWith('\xFF') || raw_.startsWith('\xFE'))) return true;
     if (examine_ == 0 && unitWidth() == 2) examine_ = 2;
     complete_ = findEnd();
+    if (!complete_ && raw_.size() > MaxBytes) {
+        cutAtLimit();
+        complete_ = true;
+    }
     return !complete_;
 }
 

@@ -154,18 +154,27 @@ TEST_F(InstallationE2eTest, TwoCopiesAreRegisteredThenUninstalledOneAfterTheOthe
     nothingWasInjected();
 }
 
-TEST_F(InstallationE2eTest, WithoutAWritableTemporaryFolderTheUninstallStillRemovesWhatItCan) {
+// The removal script cannot be written: nothing is removed (the user's files would otherwise be gone with the
+// program still there), the user is told why and the exit status says it failed.
+TEST_F(InstallationE2eTest, WithoutAWritableTemporaryFolderTheUninstallRemovesNothingAndFails) {
     registerProgram(a, "non").stop();
     ASSERT_TRUE(platform::replaceFile(data(a) + "notes.txt", "mine"));
+    const auto before = registrations();
     Launch& end = start(a, {"/u"}, "oui", root + "/missing");
-    ASSERT_TRUE(exitsWithZero(end));
+    QProcess& process = end.process();
+    ASSERT_TRUE(process.state() == QProcess::NotRunning || process.waitForFinished(deadlineMs));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 1);
     EXPECT_TRUE(waitFor(end, "self-removal not started"));
-    EXPECT_TRUE(exists(a)); // nothing could remove it
-    EXPECT_FALSE(exists(record(a)));
-    EXPECT_FALSE(exists(desktopLauncher()));
-    EXPECT_FALSE(exists(menuLauncher()));
-    EXPECT_FALSE(exists(data(a) + "ondaline-plugin-rds.ini"));
+    EXPECT_TRUE(
+        QString::fromLocal8Bit(process.readAllStandardError()).contains(QString::fromUtf8("Rien n'a été supprimé")));
+    EXPECT_TRUE(exists(a));
+    EXPECT_TRUE(exists(record(a)));
+    EXPECT_TRUE(exists(desktopLauncher()));
+    EXPECT_TRUE(exists(menuLauncher()));
+    EXPECT_TRUE(exists(data(a) + "ondaline-plugin-rds.ini"));
     EXPECT_EQ(readPending(data(a) + "notes.txt"), "mine");
+    EXPECT_EQ(registrations(), before);
 }
 
 } // namespace

@@ -23,6 +23,12 @@ namespace {
 
 using testsupport::fileTree;
 
+// What the uninstall finds about the copy: the package that owns it, whether the user may delete it.
+struct Copy {
+    QByteArray package;
+    bool mayRemove = true;
+};
+
 class InstallationTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -49,12 +55,21 @@ protected:
 
     struct Issue {
         bool rendered = false;
+        bool failed = false;
         QList<QByteArray> calls;
     };
-    // Runs the uninstall of i answering answer; records the order of the question, removal and end.
-    Issue desinstaller(const Installation& i, bool answer, bool removalStarted = true) {
+    // Runs the uninstall of i answering answer; records the order of the question, removal, outcome and end.
+    Issue desinstaller(const Installation& i, bool answer, bool removalStarted = true, const Copy& copy = {}) {
         Issue issue;
         Uninstaller d(i, *state);
+        d.packageOf = [&](const QByteArray& executable) {
+            EXPECT_EQ(executable, i.executable);
+            return copy.package;
+        };
+        d.mayRemove = [&](const QByteArray&) { return copy.mayRemove; };
+        d.reportOutcome = [&](const QByteArray& message, bool failed) {
+            issue.calls.append((failed ? "failure " : "notice ") + message);
+        };
         d.Confirm = [&](const QByteArray& question, const QByteArray& folder) {
             issue.calls.append("question " + question + folder);
             return answer;
@@ -66,6 +81,7 @@ protected:
         };
         d.EndProcess = [&] { issue.calls.append("end"); };
         issue.rendered = d.Desinstaller();
+        issue.failed = d.failed();
         return issue;
     }
 
@@ -105,7 +121,8 @@ TEST_F(InstallationTest, RegistrationWritesTheLaunchersTheIconAndTheRecordAndWri
     EXPECT_TRUE(readPending(b.menuLauncher).contains("/it's \\\\$(touch x) ;rm -rf ~\\nback\\\\\\\\slash %%f"));
     EXPECT_EQ(readPending(b.icon), ProgramIcon());
     EXPECT_TRUE(ProgramIcon().startsWith("<?xml"));
-    const QByteArray quoted = platform::desktopExec({b.executable});
+    // The record's command is the path quoted as one launcher argument, whatever the launchers' Exec holds.
+    const QByteArray quoted = platform::desktopString(platform::desktopExecArgument(b.executable));
     EXPECT_EQ(readPending(b.record), "[Ondaline Plugin RDS_" + b.code +
                                          "]\n"
                                          "InstallLocation=" +
@@ -129,6 +146,21 @@ TEST_F(InstallationTest, RegistrationWritesTheLaunchersTheIconAndTheRecordAndWri
     const auto before = fileTree(root);
     RegisterInstallation(b);
     EXPECT_EQ(fileTree(root), before);
+}
+
+// A folder name in a single-byte encoding: desktops reject launchers that are not UTF-8, so none is written
+// and the user is told why; the record is still written.
+TEST_F(InstallationTest, AProgramPathThatIsNotUtf8GetsNoLaunchersAndAMessage) {
+    ASSERT_TRUE(platform::makeFolders(root + "/R\xE9gie"));
+    const Installation c = install(root + "/R\xE9gie/ondaline-plugin-rds");
+    const QByteArray message = RegisterInstallation(c);
+    EXPECT_TRUE(message.startsWith("Raccourcis non cr\xE9\xE9s")) << message.constData();
+    EXPECT_TRUE(message.contains(c.executable));
+    EXPECT_FALSE(exists(c.desktopLauncher));
+    EXPECT_FALSE(exists(c.menuLauncher));
+    EXPECT_TRUE(exists(c.record));
+    EXPECT_TRUE(RegisterInstallation(a).isEmpty());
+    EXPECT_TRUE(exists(a.menuLauncher));
 }
 
 TEST_F(InstallationTest, FoldersThatCannotBeWrittenAreSkippedSilently) {
@@ -200,8 +232,7 @@ TEST_F(InstallationTest, UninstallingOneCopyLeavesTheOtherCopysTracesThenTheLast
 TEST_F(InstallationTest, ADataFolderHoldingAnotherFileIsKeptAndTheRestStillGoes) {
     RegisterInstallation(a);
     ASSERT_TRUE(platform::replaceFile(a.dossierDonnees + "notes.txt", "mine"));
-    // The removal script could not be started (no writable temporary folder): the end comes all the same.
-    const Issue issue = desinstaller(a, true, false);
+    const Issue issue = desinstaller(a, true);
     EXPECT_TRUE(issue.rendered);
     EXPECT_EQ(issue.calls.last(), "end");
     EXPECT_FALSE(exists(a.settings));
@@ -210,6 +241,55 @@ TEST_F(InstallationTest, ADataFolderHoldingAnotherFileIsKeptAndTheRestStillGoes)
     EXPECT_FALSE(exists(a.desktopLauncher));
     EXPECT_FALSE(exists(a.menuLauncher));
     EXPECT_TRUE(exists(b.settings));
+}
+
+// No writable temporary folder or no shell: the removal script cannot start, so nothing at all is removed
+// (the user's files would otherwise be gone with the program still there), the user is told and the end
+// carries the failure.
+TEST_F(InstallationTest, ASelfRemovalThatCannotStartRemovesNothingAndIsReported) {
+    RegisterInstallation(a);
+    ASSERT_TRUE(platform::replaceFile(a.dossierDonnees + "journal.txt", "j"));
+    const auto before = fileTree(root);
+    const Issue issue = desinstaller(a, true, false);
+    EXPECT_TRUE(issue.rendered);
+    EXPECT_TRUE(issue.failed);
+    EXPECT_EQ(issue.calls.mid(1), QList<QByteArray>({"removal while uninstalling",
+                                                     "failure " + Uninstaller::selfRemovalFailedMessage(), "end"}));
+    EXPECT_EQ(fileTree(root), before);
+    EXPECT_TRUE(Uninstaller::selfRemovalFailedMessage().contains("Rien n'a \xE9t\xE9 supprim\xE9"));
+}
+
+// A copy that a package owns, or whose file this user may not delete: the user's own files go, the program
+// is never touched, and the user is told how it can go.
+TEST_F(InstallationTest, APackagedOrProtectedCopyKeepsItsProgramAndSaysHowToRemoveIt) {
+    struct Row {
+        const char* name;
+        Copy copy;
+        QByteArray message;
+    };
+    const Row rows[] = {
+        {"packaged, the file deletable (root)",
+         {"ondaline-plugin-rds", true},
+         Uninstaller::packagedMessage("ondaline-plugin-rds")},
+        {"packaged and protected", {"ondaline-plugin-rds", false}, Uninstaller::packagedMessage("ondaline-plugin-rds")},
+        {"not removable by this user", {QByteArray(), false}, Uninstaller::notRemovableMessage(a.executable)},
+    };
+    for (const Row& row : rows) {
+        RegisterInstallation(a);
+        ASSERT_TRUE(platform::replaceFile(a.dossierDonnees + "journal.txt", "j")) << row.name;
+        const Issue issue = desinstaller(a, true, true, row.copy);
+        EXPECT_TRUE(issue.rendered) << row.name;
+        EXPECT_FALSE(issue.failed) << row.name;
+        EXPECT_EQ(issue.calls.mid(1), QList<QByteArray>({"notice " + row.message, "end"})) << row.name;
+        EXPECT_EQ(readPending(a.executable), "program") << row.name;
+        for (const QByteArray& gone :
+             {a.settings, a.dossierDonnees + "journal.txt", a.desktopLauncher, a.menuLauncher, a.record})
+            EXPECT_FALSE(exists(gone)) << row.name << ": " << gone.constData();
+        state = std::make_unique<ProgramState>(); // the next run
+        ASSERT_TRUE(platform::makeFolders(a.dossierDonnees));
+        ASSERT_TRUE(platform::replaceFile(a.settings, "[G\xE9n\xE9ral]\r\n"));
+    }
+    EXPECT_TRUE(Uninstaller::packagedMessage("ondaline-plugin-rds").endsWith("sudo apt remove ondaline-plugin-rds"));
 }
 
 } // namespace

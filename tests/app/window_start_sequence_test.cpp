@@ -1,4 +1,4 @@
-// The start sequence runner: order, and the stop at a failing step.
+// The start sequence runner: order, and a failing step that is reported without stopping the others.
 
 #include "app/startsequence.h"
 #include "core/apperror.h"
@@ -40,7 +40,7 @@ TEST_F(StartSequenceTest, ReplacedStepKeepsItsPlace) {
     EXPECT_EQ(ran, (QList<QByteArray>{"a", "B", "c"}));
 }
 
-TEST_F(StartSequenceTest, FailingStepEndsTheSequenceAndGoesToTheHandler) {
+TEST_F(StartSequenceTest, FailingStepGoesToTheHandlerAndTheSequenceGoesOn) {
     struct Case {
         std::function<void()> failure;
         QByteArray message;
@@ -60,10 +60,22 @@ TEST_F(StartSequenceTest, FailingStepEndsTheSequenceAndGoesToTheHandler) {
         });
         sequence.Add("c", step("c"));
         EXPECT_FALSE(sequence.Run());
-        EXPECT_EQ(ran, (QList<QByteArray>{"a", "port"}));
+        EXPECT_EQ(ran, (QList<QByteArray>{"a", "port", "c"}));
         EXPECT_EQ(reported, QList<QByteArray>{c.message});
         EXPECT_EQ(sequence.StoppedStep(), "port");
     }
+}
+
+TEST_F(StartSequenceTest, TheFirstFailingStepIsTheOneNamed) {
+    StartSequence sequence;
+    sequence.Add("settings", [] { throw EIniWrite("/full/reglages.ini"); });
+    sequence.Add("b", step("b"));
+    sequence.Add("port", [] { throw AppError("Port absent"); });
+    sequence.Add("d", step("d"));
+    EXPECT_FALSE(sequence.Run());
+    EXPECT_EQ(ran, (QList<QByteArray>{"b", "d"}));
+    EXPECT_EQ(reported.size(), 2);
+    EXPECT_EQ(sequence.StoppedStep(), "settings");
 }
 
 TEST_F(StartSequenceTest, StepsThatIgnoreTheirErrorsLetTheSequenceGoOn) {

@@ -42,22 +42,21 @@ public:
     bool IsSerialPortError() const noexcept override { return true; }
 };
 
-// Closes every message box that opens while it lives, keeping their texts.
+// The message boxes shown, read and closed by relever(), keeping their texts. The window's error box never
+// waits for an answer: it is found among the shown windows, and no box may be modal.
 class BoxesClosed {
 public:
-    BoxesClosed() {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                texts.append(box->text());
-                box->close();
-            }
-        });
-        timer_.start(10);
+    void relever() {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            if (!box || !box->isVisible()) continue;
+            EXPECT_FALSE(box->isModal());
+            EXPECT_EQ(box->windowModality(), Qt::NonModal);
+            texts.append(box->text());
+            box->close();
+        }
     }
     QStringList texts;
-
-private:
-    QTimer timer_;
 };
 
 class WindowTest : public testing::Test {
@@ -175,22 +174,39 @@ TEST_F(WindowTest, AfterStartMovesAndUserPageChangesAreWritten) {
     EXPECT_EQ(stored(settings::OuterPage), 0);
 }
 
-TEST_F(WindowTest, FailingStepLeavesTheStartFlagAndStillShowsTheWindow) {
+// An unattended start must reach the air: a failing step is reported and the steps after it still run.
+TEST_F(WindowTest, AFailingStepIsReportedAndTheStartGoesOn) {
     BoxesClosed boxes;
     start([](StartSequence& sequence) {
         ASSERT_TRUE(sequence.Replace("port state", [] { throw PortError("Port COM5 absent & occup\xE9"); }));
     });
     EXPECT_TRUE(window->isVisible());
-    EXPECT_TRUE(window->State.DemarrageEnCours);
+    EXPECT_FALSE(window->State.DemarrageEnCours);
     EXPECT_EQ(window->pageParametrage->LastError(), "Port COM5 absent && occup\xE9");
 
-    // For the rest of the run the geometry is not saved.
+    // The start ended: the geometry is saved again.
     window->move(40, 50);
-    window->move(60, 70);
-    QCoreApplication::processEvents();
-    testsupport::waitUntil([] { return false; }, 200);
-    EXPECT_EQ(stored(settings::WindowLeft), -999);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return stored(settings::WindowLeft) == 40; }));
+    boxes.relever();
     EXPECT_TRUE(boxes.texts.isEmpty());
+}
+
+// A settings write that fails in the middle of the start (a full disk): the error shows in a box that waits
+// for nobody, the journal has it, and the start goes on to its end.
+TEST_F(WindowTest, AnErrorBoxDuringTheStartDoesNotHoldTheStartBack) {
+    BoxesClosed boxes;
+    start([](StartSequence& sequence) {
+        ASSERT_TRUE(sequence.Replace("settings", [] { throw EIniWrite("/plein/reglages.ini"); }));
+    });
+    EXPECT_FALSE(window->State.DemarrageEnCours);
+    ASSERT_NE(window->errorBox(), nullptr);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(
+        window->Journal.Latest().last().endsWith(QString::fromUtf8("Impossible d'écrire dans /plein/reglages.ini")));
+    // A second error while the box is open reuses it.
+    reportApplicationError(AppError("Autre erreur"));
+    boxes.relever();
+    EXPECT_EQ(boxes.texts, QStringList{"Autre erreur"});
 }
 
 TEST_F(WindowTest, ClosingHidesWhileReduireSiFinAndHandOffBringsTheWindowBack) {
@@ -244,6 +260,7 @@ TEST_F(WindowTest, ErrorsGoToTheirPlace) {
     BoxesClosed boxes;
     reportApplicationError(AppError("Fichier introuvable & illisible \xE9"));
     reportApplicationError(PortError("Erreur d'ouverture & de port"));
+    boxes.relever();
     EXPECT_EQ(boxes.texts, QStringList{QString::fromUtf8("Fichier introuvable & illisible é")});
     EXPECT_EQ(window->pageParametrage->LastError(), "Erreur d'ouverture && de port");
 
@@ -252,13 +269,18 @@ TEST_F(WindowTest, ErrorsGoToTheirPlace) {
     const QByteArray unwritable = QFile::encodeName(dir.path()) + "/missing/reglages.ini";
     window->Settings = IniFile(unwritable);
     window->ClasseurRDS->setCurrentIndex(1);
+    boxes.relever();
     EXPECT_EQ(boxes.texts, QStringList{QString::fromUtf8("Impossible d'écrire dans ") + QFile::decodeName(unwritable)});
     boxes.texts.clear();
     window->close();
     EXPECT_FALSE(window->isVisible());
+    boxes.relever();
     EXPECT_TRUE(boxes.texts.isEmpty());
     // Hiding is a position change of its own: that write reports its failure like any other.
-    EXPECT_TRUE(testsupport::waitUntil([&] { return boxes.texts.size() == 1; }));
+    EXPECT_TRUE(testsupport::waitUntil([&] {
+        boxes.relever();
+        return boxes.texts.size() == 1;
+    }));
 }
 
 } // namespace

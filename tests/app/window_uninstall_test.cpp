@@ -2,12 +2,15 @@
 // "UNINSTALL" shows the window first, then asks, with the exact text; declining leaves the program as it was.
 // A confirmed uninstall ends through the window's destruction path: a pending deferred save is dropped and
 // nothing writes the settings again. (Its removal script would delete the test program itself: here the
-// temporary folder is missing, so none can be written; the end-to-end test runs the real one on copies.)
+// temporary folder is missing, so none can be written and nothing is removed; the end-to-end test runs the
+// real one on copies.)
 
 #include "app/widgets/todlpluginrds.h"
 #include "app/widgets/uninstall_question.h"
+#include "app/widgets/uninstall_test_answer.h"
 #include "core/programstate.h"
 #include "core/utilities.h"
+#include "platform/files.h"
 #include "support/env_guard.h"
 #include "support/wait.h"
 #include "support/window_env.h"
@@ -44,7 +47,7 @@ public:
         });
         reponse_.setSingleShot(true);
         QObject::connect(&reponse_, &QTimer::timeout, [this, button, window] {
-            if (window) secondRequest = Desinstaller(window, window->State, [] { ADD_FAILURE() << "ended"; });
+            if (window) secondRequest = Desinstaller(window, window->State, [](int) { ADD_FAILURE() << "ended"; });
             first_->button(button)->click();
         });
         watch_.start(10);
@@ -66,6 +69,7 @@ const QString expectedQuestion = QString::fromUtf8("Souhaitez-vous réellement d
                                                    "Répertoire : ");
 
 TEST(DesinstallerTest, TheQuestionBoxAsksYesOrNoWithTheFolder) {
+    useUninstallAnswerFromEnvironment();
     EnvGuard env;
     env.set("ONDALINE_REPONSE_DESINSTALLATION", std::nullopt);
     for (const auto button : {QMessageBox::No, QMessageBox::Yes}) {
@@ -129,14 +133,17 @@ TEST(WindowUninstallTest, AConfirmedUninstallDropsThePendingSaveAndWritesNothing
     window.pageAmorcage->Commandes_Memo->setPlainText("RT=Un");
     ASSERT_TRUE(window.Saving.HorlogeEnregistrement.isActive());
 
+    const auto settings = [&] { return platform::readWholeFile(fenv.settingsPath()).bytes; };
+    const QByteArray before = settings();
     window.DefaultHandler("UNINSTALL");
     EXPECT_TRUE(window.State.DesinstallationEnCours());
     EXPECT_FALSE(window.Saving.HorlogeEnregistrement.isActive());
-    EXPECT_FALSE(QDir(QFile::decodeName(fenv.dossierDonnees())).exists());
+    // The removal script could not be written (no temporary folder): nothing at all was removed.
+    EXPECT_EQ(settings(), before);
     // Moves, page changes and the deferred save's time all pass without a write.
     window.move(window.pos() + QPoint(10, 10));
     window.ClasseurRDS->setCurrentIndex(2);
-    EXPECT_FALSE(testsupport::waitUntil([&] { return QDir(QFile::decodeName(fenv.dossierDonnees())).exists(); }, 1000));
+    EXPECT_FALSE(testsupport::waitUntil([&] { return settings() != before; }, 1000));
     EXPECT_EQ(window.FileEnvoi.size(), 0);
 }
 

@@ -242,16 +242,17 @@ TEST_F(IniFileWrite, ReplacingKeepsPermissionsAndLeavesNoTemporaryFile) {
     EXPECT_EQ(entries(), QStringList{"reglages.ini"});
 }
 
-TEST_F(IniFileWrite, WritesThroughASymbolicLinkReachTheTarget) {
+// A link placed where the settings file should be (by another user, in a folder he may write to) must not
+// lead a write to the file it names: the write fails and both stay as they were.
+TEST_F(IniFileWrite, AWriteDoesNotFollowASymbolicLinkInTheFilesPlace) {
     const QByteArray target = pathOf("cible.ini");
     writeContents("; lien\r\n");
     ASSERT_TRUE(QFile::rename(QFile::decodeName(path()), QFile::decodeName(target)));
     ASSERT_TRUE(QFile::link(QFile::decodeName(target), QFile::decodeName(path())));
     IniFile ini(path());
-    ini.WriteString("COM", "Port", "COM1");
-    ini.WriteString("COM", "Vitesse", "9600");
+    EXPECT_THROW(ini.WriteString("COM", "Port", "COM1"), EIniWrite);
     EXPECT_TRUE(QFileInfo(QFile::decodeName(path())).isSymLink());
-    EXPECT_EQ(contentsOf(target), QByteArray("; lien\r\n[COM]\r\nPort=COM1\r\nVitesse=9600\r\n"));
+    EXPECT_EQ(contentsOf(target), QByteArray("; lien\r\n"));
 }
 
 TEST_F(IniFileWrite, PathsAreTheFileSystemsOwnBytes) {

@@ -43,6 +43,31 @@ TEST(ShortcutTest, ALauncherStartsTheTargetAndShowsTheDescriptionInUtf8) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"Radio.desktop"}));
 }
 
+// Launchers are UTF-8 text: desktops reject one naming a path that is not, so none is written.
+TEST(ShortcutTest, ALauncherOfAPathThatIsNotUtf8IsRefused) {
+    QTemporaryDir dir;
+    const QByteArray base = QFile::encodeName(dir.path());
+    struct Row {
+        const char* name;
+        QByteArray target;
+        QList<QByteArray> arguments;
+        QByteArray icon;
+    };
+    const Row rows[] = {
+        {"target", "/opt/R\xE9gie/prog", {}, {}},
+        {"argument", "/opt/prog", {"/x\xFF"}, {}},
+        {"icon", "/opt/prog", {}, "/i/\xE9.svg"},
+    };
+    for (const Row& row : rows) {
+        EXPECT_FALSE(LauncherPossible(row.target, row.arguments, row.icon)) << row.name;
+        EXPECT_FALSE(CreerRaccourci(row.target, base + "/Radio", "d", row.arguments, row.icon)) << row.name;
+        EXPECT_TRUE(QDir(dir.path()).isEmpty()) << row.name;
+    }
+    EXPECT_TRUE(LauncherPossible("/opt/R\xC3\xA9gie/prog", {"/n"}, "/i/icon.svg"));
+    // An internet shortcut is an INI file of its own: no such rule.
+    EXPECT_TRUE(CreerRaccourci("https://example.org/\xE9", base + "/Site.url", "d"));
+}
+
 TEST(ShortcutTest, AnInternetShortcutHoldsItsAddress) {
     QTemporaryDir dir;
     const QByteArray file = QFile::encodeName(dir.filePath("Site.URL"));

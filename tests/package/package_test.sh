@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # The Debian package on this machine: builds it, installs it (twice: the second install changes nothing),
-# starts the installed program offscreen until it has made its data folder, removes the package while the
-# program still runs, and checks that no file of the package remains and that the program ended cleanly.
+# checks that the product holds no test hook, registers the installed program for a user and uninstalls it
+# with "/u" (answered with the keyboard on a private X display: the product has no other way) to see that the
+# user's files go and the package's stay, starts it offscreen until it has made its data folder, removes the
+# package while the program still runs, and checks that no file of the package remains and that the program
+# ended cleanly.
 # Needs root (or sudo) and apt; changes the machine's packages, so it is run by .ci/run, not by ctest.
 #   BUILD_DIR=build tests/package/package_test.sh   packages an existing build instead of build-package/
 set -euo pipefail
@@ -13,8 +16,10 @@ name=ondaline-plugin-rds
 program=/opt/ondaline-plugin-rds/ondaline-plugin-rds
 work=$(mktemp -d)
 pid=
+xvfb_pid=
 cleanup() {
     [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
+    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
     "${as_root[@]}" dpkg --purge "$name" >/dev/null 2>&1 || true
     rm -rf "$work"
 }
@@ -42,9 +47,60 @@ if command -v desktop-file-validate >/dev/null; then
     desktop-file-validate /usr/share/applications/$name.desktop || fail "launcher"
 fi
 
-# The installed program starts offscreen with private user folders and makes its data folder.
-mkdir -p "$work/config" "$work/run" "$work/data" "$work/home"
+# The uninstall question is answered by the environment only in the tests' build of the program.
+! grep -q ONDALINE_REPONSE_DESINSTALLATION "$program" || fail "the product answers the uninstall question from the environment"
+
+mkdir -p "$work/config" "$work/run" "$work/data" "$work/home/Desktop"
 chmod 700 "$work/run"
+user_env=(XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run" XDG_DATA_HOME="$work/data" HOME="$work/home")
+
+# "/n" registers the packaged copy for the user (launchers, record), then "/u" uninstalls it: the user's
+# launchers, settings and journal go, the package's files stay and dpkg finds them intact.
+env "${user_env[@]}" QT_QPA_PLATFORM=offscreen "$program" /n >"$work/register.log" 2>&1 &
+pid=$!
+for _ in $(seq 1 300); do
+    [ -e "$work/data/applications/Ondaline Plugin RDS.desktop" ] && ls "$work/config/Ondaline Plugin RDS"/*/*.ini >/dev/null 2>&1 && break
+    sleep 0.1
+done
+kill -TERM "$pid"
+wait "$pid" || fail "the registered program did not end cleanly"
+pid=
+user_files=("$work/home/Desktop/Ondaline Plugin RDS.desktop" "$work/data/applications/Ondaline Plugin RDS.desktop")
+user_files+=("$work/config/Ondaline Plugin RDS"/*/*.ini)
+for f in "${user_files[@]}"; do [ -e "$f" ] || fail "registration left no $f"; done
+data_folder=$(dirname "${user_files[2]}")
+echo "journal" >"$data_folder/journal.txt"
+if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
+    Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp >"$work/display" 2>/dev/null &
+    xvfb_pid=$!
+    for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+    export DISPLAY=":$(head -n 1 "$work/display")"
+    env "${user_env[@]}" "$program" /u >"$work/uninstall.log" 2>&1 &
+    pid=$!
+    # The question ("Oui" is its default), then the notice that tells how to remove the package.
+    for _ in $(seq 1 600); do
+        kill -0 "$pid" 2>/dev/null || break
+        for window in $(xdotool search --onlyvisible --name "Ondaline Plugin RDS" 2>/dev/null); do
+            xdotool windowfocus --sync "$window" key Return 2>/dev/null || true
+        done
+        sleep 0.1
+    done
+    kill -0 "$pid" 2>/dev/null && fail "/u is still waiting"
+    wait "$pid" || fail "/u of the packaged copy did not end with status 0"
+    pid=
+    kill "$xvfb_pid"
+    xvfb_pid=
+    unset DISPLAY
+    for f in "${user_files[@]}" "$data_folder/journal.txt"; do [ -e "$f" ] && fail "/u left the user's $f"; done
+    [ -x "$program" ] || fail "/u removed the packaged program"
+    [ -e /usr/share/applications/$name.desktop ] || fail "/u removed the package's menu entry"
+    verify=$(dpkg -V "$name") || fail "dpkg -V failed"
+    [ -z "$verify" ] || fail "the package's files changed after /u: $verify"
+else
+    echo "package test: /u of the packaged copy skipped: Xvfb and xdotool are not installed"
+fi
+
+# The installed program starts offscreen with private user folders and makes its data folder.
 XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run" XDG_DATA_HOME="$work/data" HOME="$work/home" \
     QT_QPA_PLATFORM=offscreen "$program" >"$work/program.log" 2>&1 &
 pid=$!

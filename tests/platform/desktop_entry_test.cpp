@@ -57,31 +57,48 @@ TEST(DesktopEntryTest, KeyFileAndLauncherTexts) {
     EXPECT_FALSE(desktopLauncherText("N", "C", "\"/p\"", {}).contains("Icon="));
 }
 
-// The program: a script that writes the path it was started as into a report file. GLib looks for the
-// program before it undoes the "%%" of a path holding "%" (it then finds none), so the name here has none;
-// the escape itself is checked above.
+// GLib looks for the program before it undoes "%%": a program path holding "%" goes through /bin/sh as an
+// argument, the path of any other is the program itself.
+TEST(DesktopEntryTest, AProgramPathHoldingPercentIsStartedThroughTheShell) {
+    EXPECT_EQ(desktopExec({"/a%b/p", "/n"}),
+              "/bin/sh -c \"exec \\\\\"\\\\$0\\\\\" \\\\\"\\\\$@\\\\\"\" \"/a%%b/p\" \"/n\"");
+    EXPECT_EQ(desktopExec({"/a b/p", "50%"}), "\"/a b/p\" \"50%%\"");
+}
+
+// The program: a script that writes the path it was started as and its arguments into a report file, in a
+// folder with every awkward character ("%" included).
 TEST(DesktopEntryTest, GioStartsTheQuotedProgramWhateverItsFolderIsCalled) {
     if (QStandardPaths::findExecutable("gio").isEmpty()) GTEST_SKIP() << "gio (libglib2.0-bin) is not installed";
-    QTemporaryDir dir;
-    const QByteArray root = QFile::encodeName(dir.path());
-    const QByteArray folder = root + '/' + QByteArray(testsupport::trapName).replace("%f", "f");
-    ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
-    const QByteArray program = folder + "/prog";
-    const QByteArray report = root + "/rapport";
-    ASSERT_TRUE(write(program, "#!/bin/sh\nprintf '%s|%s' \"$0\" \"$#\" > '" + report + "'\n"));
-    ASSERT_EQ(::chmod(program.constData(), 0755), 0);
-    const QByteArray launcher = root + "/l.desktop";
-    ASSERT_TRUE(write(launcher, desktopLauncherText("L", "c", desktopExec({program}), {})));
+    for (const QByteArray& name :
+         {QByteArray(testsupport::trapName), QByteArray(testsupport::trapName).replace("%f", "f")}) {
+        QTemporaryDir dir;
+        const QByteArray root = QFile::encodeName(dir.path());
+        const QByteArray folder = root + '/' + name;
+        ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+        const QByteArray program = folder + "/prog";
+        const QByteArray report = root + "/rapport";
+        ASSERT_TRUE(write(program, "#!/bin/sh\nprintf '%s|%s|%s|%s' \"$0\" \"$#\" \"$1\" \"$2\" > '" + report + "'\n"));
+        ASSERT_EQ(::chmod(program.constData(), 0755), 0);
+        const QByteArray launcher = root + "/l.desktop";
+        ASSERT_TRUE(write(launcher, desktopLauncherText("L", "c", desktopExec({program, "/n", "50% %f $x"}), {})));
 
-    QProcess gio;
-    gio.setWorkingDirectory(dir.path());
-    gio.start("gio", {"launch", QFile::decodeName(launcher)});
-    ASSERT_TRUE(gio.waitForFinished(30000));
-    EXPECT_EQ(gio.exitCode(), 0) << gio.readAllStandardError().constData();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return !readPending(report).isEmpty(); }, 30000));
-    EXPECT_EQ(readPending(report), program + "|0");
-    for (const char* marker : testsupport::trapMarkers)
-        EXPECT_FALSE(QFile::exists(dir.filePath(marker))) << marker;
+        QProcess gio;
+        gio.setWorkingDirectory(dir.path());
+        gio.start("gio", {"launch", QFile::decodeName(launcher)});
+        ASSERT_TRUE(gio.waitForFinished(30000));
+        EXPECT_EQ(gio.exitCode(), 0) << gio.readAllStandardError().constData();
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !readPending(report).isEmpty(); }, 30000)) << name.constData();
+        EXPECT_EQ(readPending(report), program + "|2|/n|50% %f $x");
+        for (const char* marker : testsupport::trapMarkers)
+            EXPECT_FALSE(QFile::exists(dir.filePath(marker))) << marker;
+    }
+}
+
+TEST(DesktopEntryTest, Utf8IsTold) {
+    EXPECT_TRUE(isValidUtf8("/home/r\xC3\xA9gie/prog"));
+    EXPECT_TRUE(isValidUtf8(""));
+    EXPECT_FALSE(isValidUtf8("/home/r\xE9gie/prog"));
+    EXPECT_FALSE(isValidUtf8("/home/\xC3"));
 }
 
 TEST(DesktopEntryTest, ALauncherMarkedTrustedBecomesExecutable) {

@@ -3,9 +3,11 @@
 
 #include "serial/exchangejournal.h"
 #include "serial/journal_line.h"
+#include "support/small_tmpfs.h"
 #include "support/wait.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -119,6 +121,71 @@ TEST_F(JournalTest, NothingIsWrittenOnceAnUninstallIsUnderWay) {
     journal.Add("trop tard");
     journal.Close();
     EXPECT_FALSE(QFile::exists(QFile::decodeName(journal.Path())));
+}
+
+TEST_F(JournalTest, ASymbolicLinkInTheJournalsPlaceIsNotFollowed) {
+    const QByteArray victime = folder() + "victime.txt";
+    ASSERT_TRUE(QFile::link(QFile::decodeName(victime), QFile::decodeName(folder() + "journal.txt")));
+    {
+        QFile f(QFile::decodeName(victime));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("intact\n");
+    }
+    ExchangeJournal journal;
+    QByteArrayList stopped;
+    QObject::connect(&journal, &ExchangeJournal::Stopped, [&](const QByteArray& m) { stopped.append(m); });
+    journal.Open(folder());
+    journal.Add("un");
+    journal.Close();
+    EXPECT_TRUE(waitUntil([&] { return stopped.size() == 1; }));
+    EXPECT_EQ(contents(victime), "intact\n");
+    EXPECT_TRUE(QFileInfo(QFile::decodeName(folder() + "journal.txt")).isSymLink());
+}
+
+// A full data disk: the entries of that time are lost (said once), the file keeps whole lines only, and the
+// journal goes on by itself once there is room again, after a line that tells how many entries were lost.
+TEST_F(JournalTest, AFullDiskLosesItsEntriesThenTheJournalResumesAndSaysHowManyWereLost) {
+    testsupport::SmallTmpfs disque;
+    if (!disque.mounted()) GTEST_SKIP() << disque.mountError().constData();
+    ExchangeJournal journal;
+    QByteArrayList stopped;
+    QObject::connect(&journal, &ExchangeJournal::Stopped, [&](const QByteArray& m) { stopped.append(m); });
+    journal.Open(disque.path() + '/');
+    journal.Add("avant");
+    journal.Close();
+    ASSERT_EQ(contents(journal.Path()), "avant\n");
+
+    // Only the rest of the journal's last page is left: each batch below is longer, so it goes in part before
+    // the disk refuses it.
+    ASSERT_TRUE(disque.fill());
+    journal.Add(QString(3000, 'a'));
+    journal.Add(QString(3000, 'b'));
+    journal.Close();
+    journal.Add(QString(5000, 'p'));
+    journal.Close();
+    EXPECT_TRUE(waitUntil([&] { return stopped.size() == 1; }));
+    EXPECT_EQ(contents(journal.Path()), "avant\n");
+
+    disque.release();
+    journal.Add("apres");
+    journal.Close();
+    const QList<QByteArray> lines = contents(journal.Path()).split('\n');
+    ASSERT_EQ(lines.size(), 4) << contents(journal.Path()).constData();
+    EXPECT_EQ(lines[0], "avant");
+    EXPECT_TRUE(lines[1].endsWith(QString::fromUtf8("  * Journal des échanges repris : 3 entrée(s) perdue(s) faute de "
+                                                    "pouvoir écrire")
+                                      .toUtf8()))
+        << lines[1].constData();
+    EXPECT_EQ(lines[2], "apres");
+    EXPECT_EQ(lines[3], "");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(stopped.size(), 1);
+
+    // A second interruption is told again.
+    ASSERT_TRUE(disque.fill());
+    journal.Add(QString(5000, 'c'));
+    journal.Close();
+    EXPECT_TRUE(waitUntil([&] { return stopped.size() == 2; }));
 }
 
 } // namespace

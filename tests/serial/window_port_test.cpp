@@ -93,16 +93,16 @@ TEST_F(WindowPortTest, StartRestoresOpensThePortItLeftOpenAndSavesThePortSetting
     EXPECT_EQ(ini.ReadString(settings::PortOpen.section(), settings::PortOpen.key()), "1");
 }
 
-TEST_F(WindowPortTest, AnAbsentPortLeftOpenShowsItsErrorAndStopsTheStart) {
+// The start does not stop there: its last steps still run (the response-wait switch saves the port settings).
+TEST_F(WindowPortTest, AnAbsentPortLeftOpenShowsItsErrorAndTheStartGoesOn) {
     store("[COM]\r\nPort=" + machine.path("ttyV0") + "\r\nEtat=1\r\n");
     enc->stop();
     start();
     EXPECT_FALSE(window->ComPort1.Connected());
     EXPECT_TRUE(page->LastError().startsWith("Impossible d'ouvrir le port COM (Error: "));
     EXPECT_TRUE(page->Com_Erreur->text().startsWith("Impossible d'ouvrir le port COM"));
-    EXPECT_TRUE(window->State.DemarrageEnCours);
-    EXPECT_EQ(settings().ReadString(settings::BaudRate.section(), settings::BaudRate.key(), "none"),
-              "none"); // the last step did not run
+    EXPECT_FALSE(window->State.DemarrageEnCours);
+    EXPECT_NE(settings().ReadString(settings::BaudRate.section(), settings::BaudRate.key(), "none"), "none");
     EXPECT_EQ(page->Com_Etat->text(), QString::fromUtf8("Arrêté"));
 }
 

@@ -4,6 +4,7 @@
 // it. Declare it after the temporary folder and before the window in a fixture.
 
 #include "app/dossier_donnees.h"
+#include "app/widgets/uninstall_test_answer.h"
 #include "core/utilities.h"
 #include "support/env_guard.h"
 
@@ -16,6 +17,7 @@ public:
         env_.set("ONDALINE_TRACE", std::nullopt);
         // A hand-off "UNINSTALL" in a test is declined without a box, unless the test asks otherwise.
         env_.set("ONDALINE_REPONSE_DESINSTALLATION", "non");
+        useUninstallAnswerFromEnvironment();
         dossierDonnees_ = ComputeDataFolder(FolderOf(ExecutablePath()));
     }
     WindowEnv(const WindowEnv&) = delete;

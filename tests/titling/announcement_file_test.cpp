@@ -83,15 +83,35 @@ TEST_F(FichierAnnonceTest, BadFilesHoldNoAnnouncementAndNeverBlock) {
     EXPECT_EQ(ReadAnnouncementFile(QByteArray()), TAnnoncePrioritaire{});
 }
 
-TEST_F(FichierAnnonceTest, ATenMebibyteFileIsReadWhole) {
-    QByteArray big = "[diffusion]\r\nprioritaire=1\r\n";
-    big.append(QByteArray(10 * 1024 * 1024, 'x'));
-    big.append("\r\n[diffusion]\r\ninformation=late\r\n");
-    ASSERT_TRUE(testsupport::writeBytes(path("big.ini"), big));
-    const TAnnoncePrioritaire announcement = ReadAnnouncementFile(path("big.ini"));
-    // The first section of a name wins, so the key of the second one is not seen.
-    EXPECT_EQ(announcement.information, "");
-    EXPECT_EQ(announcement.prioritaire, 1);
+// A file of the given size holding an announcement at its start, padded with a comment line.
+QByteArray announcementOfSize(qsizetype size) {
+    QByteArray bytes = "[diffusion]\r\ninformation=Alerte\r\nprioritaire=1\r\n;";
+    bytes.append(QByteArray(size - bytes.size(), 'x'));
+    return bytes;
+}
+
+TEST_F(FichierAnnonceTest, AFileOverOneMebibyteIsRefusedAndOneAtTheLimitIsRead) {
+    constexpr qsizetype kLimit = AnnouncementFileRead::MaxBytes;
+    struct SizeRow {
+        const char* name;
+        qsizetype size;
+        bool tooLarge;
+    };
+    const SizeRow rows[] = {
+        {"at the limit", kLimit, false}, {"one byte over", kLimit + 1, true}, {"ten mebibytes", 10 * kLimit, true}};
+    for (const SizeRow& row : rows) {
+        ASSERT_TRUE(testsupport::writeBytes(path("big.ini"), announcementOfSize(row.size))) << row.name;
+        const AnnouncementFileRead loaded = readAnnouncementFile(path("big.ini"));
+        EXPECT_EQ(loaded.tooLarge, row.tooLarge) << row.name;
+        EXPECT_EQ(loaded.announcement.information, row.tooLarge ? "" : "Alerte") << row.name;
+        EXPECT_EQ(loaded.announcement.prioritaire, row.tooLarge ? 0 : 1) << row.name;
+    }
+}
+
+TEST_F(FichierAnnonceTest, AGibibyteSparseFileIsRefusedWithoutBeingReadWhole) {
+    ASSERT_TRUE(testsupport::writeBytes(path("sparse.ini"), "[diffusion]\r\ninformation=Alerte\r\n"));
+    ASSERT_EQ(::truncate(path("sparse.ini").constData(), off_t(1) << 30), 0);
+    EXPECT_TRUE(readAnnouncementFile(path("sparse.ini")).tooLarge);
 }
 
 TEST_F(FichierAnnonceTest, CreationWritesTheThreeLinesAndReadsAsNoAnnouncement) {

@@ -5,8 +5,10 @@
 #include "core/settings_table.h"
 #include "pagetitragestate_fixture.h"
 #include "titling/pageannoncestate.h"
+#include "titling/widgets/pageannonce.h"
 
 #include <QDir>
+#include <QLabel>
 
 namespace {
 
@@ -81,6 +83,40 @@ TEST_F(PageAnnonceStateTest, APriorityAnnouncementSendsStartTextAnnouncementAndS
     ASSERT_TRUE(encoderGot(6));
     EXPECT_EQ(received(), (QByteArrayList{"PS_TEXT=FLASH", "PS_TEXT=ALERTE METEO", "PS_TEXT?", "PS_TEXT=FIN",
                                           "PS_TEXT=NOEL A PARIS", "PS_TEXT?"}));
+}
+
+TEST_F(PageAnnonceStateTest, AnAnnouncementFileOverOneMebibyteIsRefusedOnceAndTheLastAnnouncementStays) {
+    QByteArrayList refused;
+    QObject::connect(&announcement, &PageAnnonceState::fileRefused,
+                     [&](const QByteArray& message) { refused.append(message); });
+    PageAnnonce page(announcement, state);
+    EXPECT_FALSE(page.fileState->isVisibleTo(&page));
+    openAddress();
+    evaluate("Alerte", 1);
+    QByteArray huge = "[diffusion]\r\ninformation=Autre\r\nprioritaire=0\r\n;";
+    huge.append(QByteArray(AnnouncementFileRead::MaxBytes, 'x'));
+    for (int reading = 0; reading < 2; ++reading) {
+        ASSERT_TRUE(writeBytes(file, huge));
+        queued.clear();
+        announcement.NotificationAnnonceChanged();
+        EXPECT_TRUE(queued.empty()) << reading;
+        EXPECT_TRUE(announcement.FileTooLarge());
+        EXPECT_EQ(announcement.Current().information, "Alerte");
+        EXPECT_TRUE(announcement.AnnouncementActive());
+        EXPECT_EQ(leds(), std::make_pair(lsOn, lsOn));
+    }
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_TRUE(refused.front().endsWith(file));
+    // The page says so while it lasts.
+    EXPECT_TRUE(page.fileState->isVisibleTo(&page));
+    EXPECT_TRUE(page.fileState->text().contains("1 Mo"));
+
+    // A good file again: the refusal ends and the announcement ends as usual, with its stop text.
+    EXPECT_EQ(evaluate("", 1), (std::vector<Queued>{{"PS_TEXT=FIN", AnswerTarget::None},
+                                                    {"PS_TEXT=NOEL A PARIS", AnswerTarget::None},
+                                                    {"PS_TEXT?", AnswerTarget::Com_PS}}));
+    EXPECT_FALSE(announcement.FileTooLarge());
+    EXPECT_FALSE(page.fileState->isVisibleTo(&page));
 }
 
 TEST_F(PageAnnonceStateTest, WithoutPriorityNoStartOrStopText) {

@@ -129,6 +129,20 @@ TEST_F(TitleFlowTest, WithThePortClosedNothingIsQueuedButTheTitleIsShown) {
     EXPECT_EQ(comText, std::vector<StyledCaption>(2, StyledCaption{"ARTIST - SONG", LabelStyle::BoldItalic}));
 }
 
+// A gibibyte title file without a line end (holes, so it costs no disk): only its start is read and the title
+// goes out as for any other file.
+TEST_F(TitleFlowTest, AGibibyteTitleFileWithoutLineEndIsSent) {
+    const QByteArray title = path("Ondaline.txt");
+    ASSERT_TRUE(writeBytes(title, "Artist - Song"));
+    ASSERT_EQ(::truncate(title.constData(), off_t(1) << 30), 0);
+    port.Open();
+    armOn(title);
+    ASSERT_FALSE(queued.empty());
+    EXPECT_TRUE(queued.front().text.startsWith("PS_TEXT=ARTIST - SONG")) << queued.front().text.constData();
+    ASSERT_TRUE(encoderGot(int(queued.size())));
+    EXPECT_TRUE(received().front().startsWith("PS_TEXT=ARTIST - SONG"));
+}
+
 TEST_F(TitleFlowTest, CurrentTitleAndTransmittedTitleLabels) {
     struct Row {
         const char* name;

@@ -96,39 +96,47 @@ protected:
     QByteArray folder_;
 };
 
-TEST_F(TitleSourceTest, AFileTenMebibytesLongWithoutLineEndIsReadWhole) {
-    const QByteArray path = folder_ + "/big.txt";
-    const QByteArray contents(10 * 1024 * 1024, 'A');
-    ASSERT_TRUE(testsupport::writeBytes(path, contents));
-    const TitleReading reading = ReadTitle(path);
-    EXPECT_TRUE(reading.exists);
-    EXPECT_EQ(reading.title.size(), contents.size());
-}
-
-TEST_F(TitleSourceTest, FilesTenMebibytesLongInEachEncodingAreReadWhole) {
-    constexpr qsizetype kCharacters = 5 * 1024 * 1024; // "é" 5 Mi times: 10 MiB in UTF-8 and in UTF-16
-    const auto repeated = [](const char* bytes, qsizetype size) {
-        return QByteArray(bytes, size).repeated(kCharacters);
+TEST_F(TitleSourceTest, ALineLongerThanTheLimitIsCutThereInEachEncoding) {
+    constexpr qsizetype kLimit = FirstLine::MaxBytes;
+    const auto repeated = [](const char* bytes, qsizetype size, qsizetype times) {
+        return QByteArray(bytes, size).repeated(times);
     };
     struct Row {
         const char* name;
         QByteArray contents;
-        qsizetype titleSize;
+        QByteArray title;
     };
     const Row rows[] = {
-        {"Windows-1252", repeated("\xE9\xE9", 2), 2 * kCharacters},
-        {"UTF-8", repeated("\xC3\xA9", 2) + "\r\nSecond", kCharacters},
-        {"UTF-8 with mark", "\xEF\xBB\xBF" + repeated("\xC3\xA9", 2), kCharacters},
-        {"UTF-16 little-endian, first line never ends", "\xFF\xFE" + repeated("\xE9\0", 2), kCharacters},
-        {"UTF-16 big-endian", "\xFE\xFF" + repeated("\0\xE9", 2) + utf16(u"\r\nSecond", true).sliced(2), kCharacters},
+        {"Windows-1252, ten mebibytes without line end", repeated("\xE9", 1, 10 * 1024 * 1024),
+         repeated("\xE9", 1, kLimit)},
+        {"exactly the limit, then a line end", repeated("a", 1, kLimit) + "\r\nSecond", repeated("a", 1, kLimit)},
+        {"one byte over the limit", repeated("a", 1, kLimit + 1) + "\nSecond", repeated("a", 1, kLimit)},
+        // 21,845 characters of three bytes fill 65,535 bytes: the limit cuts the next one after its first byte.
+        {"UTF-8 cut inside a sequence", repeated("\xE2\x82\xAC", 3, kLimit / 3 + 1) + "\nSecond",
+         repeated("\x80", 1, kLimit / 3)},
+        {"UTF-8 with mark", "\xEF\xBB\xBF" + repeated("\xC3\xA9", 2, kLimit), repeated("\xE9", 1, kLimit / 2 - 2)},
+        {"UTF-16 little-endian", "\xFF\xFE" + repeated("\xE9\0", 2, kLimit), repeated("\xE9", 1, kLimit / 2 - 1)},
+        {"UTF-16 big-endian", "\xFE\xFF" + repeated("\0\xE9", 2, kLimit), repeated("\xE9", 1, kLimit / 2 - 1)},
     };
     for (const Row& row : rows) {
         const QByteArray path = folder_ + "/big.txt";
         ASSERT_TRUE(testsupport::writeBytes(path, row.contents)) << row.name;
         const TitleReading reading = ReadTitle(path);
-        // Compared whole, reported by size: a failure must not print 10 MiB.
-        EXPECT_TRUE(reading.title == QByteArray(row.titleSize, '\xE9')) << row.name << ": " << reading.title.size();
+        EXPECT_TRUE(reading.exists) << row.name;
+        // Compared whole, reported by size: a failure must not print 64 KiB.
+        EXPECT_TRUE(reading.title == row.title) << row.name << ": " << reading.title.size();
     }
+}
+
+// A gibibyte of holes without a line end: read whole, it would take a gibibyte of memory and seconds.
+TEST_F(TitleSourceTest, AGibibyteSparseFileGivesItsFirstSixtyFourKibibytes) {
+    const QByteArray path = folder_ + "/sparse.txt";
+    ASSERT_TRUE(testsupport::writeBytes(path, "Sparse title "));
+    ASSERT_EQ(::truncate(path.constData(), off_t(1) << 30), 0);
+    const TitleReading reading = ReadTitle(path);
+    EXPECT_TRUE(reading.exists);
+    ASSERT_EQ(reading.title.size(), FirstLine::MaxBytes);
+    EXPECT_TRUE(reading.title.startsWith("Sparse title "));
 }
 
 TEST_F(TitleSourceTest, SourcesThatAreNotReadableFilesGiveAnEmptyTitleWithoutBlocking) {
@@ -143,11 +151,14 @@ TEST_F(TitleSourceTest, SourcesThatAreNotReadableFilesGiveAnEmptyTitleWithoutBlo
     ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
     const QByteArray dangling = folder_ + "/dangling.txt";
     ASSERT_EQ(::symlink("nowhere.txt", dangling.constData()), 0);
+    const QByteArray loop = folder_ + "/loop.txt";
+    ASSERT_EQ(::symlink("loop.txt", loop.constData()), 0);
     const Row rows[] = {
         {"missing", folder_ + "/missing.txt", false},
         {"empty path", "", false},
         {"folder", folder, false},
         {"dangling link", dangling, false},
+        {"symbolic link loop", loop, false},
         {"FIFO without writer", fifo, true},
         {"character device", "/dev/zero", true},
     };

@@ -125,7 +125,7 @@ void TODLPluginRDS::DefaultHandler(const QByteArray& text) {
     Tracer(desinstaller ? "handoff UNINSTALL" : "handoff OK");
     PIcone.MontrerApplication();
     PIcone.SetGrandeIconeVisible(true);
-    if (desinstaller) Desinstaller(this, State, [this] { FinishUninstall(); });
+    if (desinstaller) Desinstaller(this, State, [this](int exitStatus) { FinishUninstall(exitStatus); });
 }
 
 void TODLPluginRDS::ApplicationException(const AppError& error) {
@@ -135,9 +135,23 @@ void TODLPluginRDS::ApplicationException(const AppError& error) {
         return;
     }
     Tracer("error " + error.Message());
-    QMessageBox box(QMessageBox::Critical, uiText(State.ApplicationTitle), uiText(error.Message()), QMessageBox::Ok,
-                    this);
-    box.exec();
+    reportError(error.Message());
+}
+
+// Not modal: a start without anyone at the screen (a full disk at boot) must still reach the air, and an end
+// signal must still find the event loop.
+void TODLPluginRDS::reportError(const QByteArray& message) {
+    Journal.Add(EventLine(QDateTime::currentDateTime(), message, false));
+    if (!errorBox_) {
+        errorBox_ =
+            new QMessageBox(QMessageBox::Critical, uiText(State.ApplicationTitle), QString(), QMessageBox::Ok, this);
+        errorBox_->setObjectName("errorBox");
+        errorBox_->setAttribute(Qt::WA_DeleteOnClose);
+        errorBox_->setModal(false);
+    }
+    errorBox_->setText(uiText(message));
+    errorBox_->show();
+    Tracer("error box shown");
 }
 
 void TODLPluginRDS::WMQueryEndSession() {
@@ -176,6 +190,7 @@ void TODLPluginRDS::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
+    Tracer("closed");
     QCoreApplication::quit();
 }
 
@@ -196,9 +211,9 @@ void TODLPluginRDS::FormClose() {
 
 // The end of a confirmed uninstall: the destruction path at once (timers stopped, queue emptied, no pending
 // save written), never the close path, then the process leaves its event loop.
-void TODLPluginRDS::FinishUninstall() {
+void TODLPluginRDS::FinishUninstall(int exitStatus) {
     FormDestroy();
-    QCoreApplication::exit(0);
+    QCoreApplication::exit(exitStatus);
 }
 
 void TODLPluginRDS::FormDestroy() {
@@ -246,8 +261,13 @@ void TODLPluginRDS::BindJournal() {
     connect(&Titling, &PageTitrageState::sourceJournalLine, this, [this](const QByteArray& line) {
         Journal.Add(EventLine(QDateTime::currentDateTime(), line, Supervisor.UsesSimulator()));
     });
-    connect(&Journal, &ExchangeJournal::Stopped, this,
-            [this](const QByteArray& message) { pageParametrage->ShowError(textrules::doubleAmpersands(message)); });
+    connect(&Journal, &ExchangeJournal::Stopped, this, [this](const QByteArray& message) {
+        Tracer("journal interrupted");
+        pageParametrage->ShowError(textrules::doubleAmpersands(message));
+    });
+    connect(&Announcement, &PageAnnonceState::fileRefused, this, [this](const QByteArray& message) {
+        Journal.Add(EventLine(QDateTime::currentDateTime(), message, Supervisor.UsesSimulator()));
+    });
 }
 
 // The command template is edited on the port page and belongs to the titling flow; the title just queued

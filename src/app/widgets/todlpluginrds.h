@@ -20,6 +20,8 @@
 #include "ui/tpiconebarretache.h"
 #include "ui/widgets/timagelist.h"
 
+#include <QMessageBox>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -59,8 +61,14 @@ public:
 
     // A request handed over by another start: "OK" or "UNINSTALL" (any case); other texts are ignored.
     void DefaultHandler(const QByteArray& text);
-    // Where every error reaching the event loop ends: serial port errors on the port page, others in a box.
+    // Where every error reaching the event loop ends: serial port errors on the port page, others in the
+    // error box. Never waits: the start sequence and the flows go on while the box is shown.
     void ApplicationException(const AppError& error);
+    // Shows message (Windows-1252) in the error box, which stays open without blocking anything (one box: a
+    // new error replaces the text of one still shown), and writes it to the journal.
+    void reportError(const QByteArray& message);
+    // The error box while it is shown, else null.
+    QMessageBox* errorBox() const { return errorBox_; }
     // The user session is ending (or the program was asked to end by a signal): really close.
     void WMQueryEndSession();
     // The tray menu's quit entry: after the confirmation, really close.
@@ -139,7 +147,7 @@ private:
     void FormShow();
     void FormClose();
     void FormDestroy();
-    void FinishUninstall();
+    void FinishUninstall(int exitStatus);
     void WMWindowPosChanged();
     void ClasseurRDSChange();
 
@@ -172,4 +180,5 @@ private:
     bool positionPending_ = false;
     std::unique_ptr<SystemTrayArea> systemTray_;
     std::unique_ptr<PIconeWindow> piconeWindow_;
+    QPointer<QMessageBox> errorBox_;
 };

@@ -59,10 +59,9 @@ StartSequence TODLPluginRDS::StartSteps() {
 }
 
 void TODLPluginRDS::Start(StartSequence& sequence) {
-    if (sequence.Run())
-        Tracer("start sequence done");
-    else
-        Tracer("start sequence stopped at " + sequence.StoppedStep());
+    // Every step runs whatever an earlier one met: the first failing one is only noted.
+    if (!sequence.Run()) Tracer("start step failed: " + sequence.StoppedStep());
+    Tracer("start sequence done");
     // The program always starts with its window shown, even when a step failed.
     show();
 }
@@ -109,10 +108,12 @@ void TODLPluginRDS::DrawTabs() {
     ClasseurRDS->drawnTabBar()->setOwnerDrawn(true);
 }
 
-// "/n": launchers and the installed-programs record. Errors are ignored.
+// "/n": launchers and the installed-programs record. Write errors are ignored; launchers refused for the
+// program's path are reported in the window's error area, without stopping the start.
 void TODLPluginRDS::RegisterInstallation() {
     if (!textrules::equalNoCase(firstArgument_, "/n")) return;
-    ::RegisterInstallation(Installation::Describe(ExecutablePath(), State.DossierDonnees));
+    const QByteArray refusal = ::RegisterInstallation(Installation::Describe(ExecutablePath(), State.DossierDonnees));
+    if (!refusal.isEmpty()) reportError(refusal);
     Tracer("registered");
 }
 

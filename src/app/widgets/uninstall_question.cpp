@@ -10,17 +10,36 @@
 #include "ui/widgets/question.h"
 
 #include <QFile>
+#include <QMessageBox>
 #include <QScopeGuard>
 
+#include <cstdio>
+
+namespace {
+
+bool answeredWithoutBox() {
+    return presetUninstallAnswer && presetUninstallAnswer().has_value();
+}
+
+} // namespace
+
 bool ConfirmUninstall(QWidget* parent, const QByteArray& question, const QByteArray& folder) {
-    const QByteArray answer = qgetenv("ONDALINE_REPONSE_DESINSTALLATION");
-    if (textrules::equalNoCase(answer, "oui")) return true;
-    if (textrules::equalNoCase(answer, "non")) return false;
+    if (answeredWithoutBox()) return *presetUninstallAnswer();
     return AskYesNo(parent, cp1252::toUnicode(TitreProgramme(true)),
                     cp1252::toUnicode(question) + QFile::decodeName(folder));
 }
 
-bool Desinstaller(QWidget* parent, ProgramState& state, const std::function<void()>& endProcess) {
+void showUninstallOutcome(QWidget* parent, const QByteArray& message, bool failed) {
+    if (answeredWithoutBox()) {
+        std::fprintf(stderr, "%s\n", cp1252::toUnicode(message).toLocal8Bit().constData());
+        return;
+    }
+    QMessageBox box(failed ? QMessageBox::Critical : QMessageBox::Information, cp1252::toUnicode(TitreProgramme(true)),
+                    cp1252::toUnicode(message), QMessageBox::Ok, parent);
+    box.exec();
+}
+
+bool Desinstaller(QWidget* parent, ProgramState& state, const std::function<void(int exitStatus)>& endProcess) {
     // While the question is open, the event loop runs: a second "UNINSTALL" handed over meanwhile must not
     // ask again, nor uninstall twice.
     if (state.UninstallAsked) return false;
@@ -30,6 +49,11 @@ bool Desinstaller(QWidget* parent, ProgramState& state, const std::function<void
     uninstaller.Confirm = [parent](const QByteArray& question, const QByteArray& folder) {
         return ConfirmUninstall(parent, question, folder);
     };
-    uninstaller.EndProcess = endProcess;
+    uninstaller.reportOutcome = [parent](const QByteArray& message, bool failed) {
+        showUninstallOutcome(parent, message, failed);
+    };
+    uninstaller.EndProcess = [&uninstaller, &endProcess] {
+        if (endProcess) endProcess(uninstaller.failed() ? 1 : 0);
+    };
     return uninstaller.Desinstaller();
 }

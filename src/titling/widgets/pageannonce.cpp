@@ -81,6 +81,12 @@ void PageAnnonce::CreateControls() {
     QFont bold = FichierAnnonce_Source->font();
     bold.setBold(true);
     FichierAnnonce_Source->setFont(bold);
+    fileState = new QLabel(ui("Fichier ignor\xE9 : plus de 1 Mo. L'annonce pr\xE9"
+                              "c\xE9"
+                              "dente reste."));
+    fileState->setObjectName("fileState");
+    fileState->setStyleSheet("color: #b00000;");
+    fileState->setWordWrap(true);
     Label12 = MakeLabel("Label12", "Commande de d\xE9part :");
     AnnonceOuverture = box("AnnonceOuverture");
     Label14 = MakeLabel("Label14", "Commandes d'arr\xEAt :");
@@ -102,13 +108,14 @@ void PageAnnonce::LayOut() {
     grid->addWidget(FichierAnnonce_Label, 1, 0, 1, 2);
     grid->addWidget(FichierAnnonce, 2, 0);
     grid->addWidget(FichierAnnonce_Source, 2, 1);
-    grid->addWidget(Label12, 3, 0, 1, 2);
-    grid->addWidget(AnnonceOuverture, 4, 0, 1, 2);
-    grid->addWidget(Label14, 5, 0, 1, 2);
-    grid->addWidget(AnnonceFermeture, 6, 0, 1, 2);
-    grid->addWidget(Label13, 7, 0, 1, 2);
+    grid->addWidget(fileState, 3, 0, 1, 2);
+    grid->addWidget(Label12, 4, 0, 1, 2);
+    grid->addWidget(AnnonceOuverture, 5, 0, 1, 2);
+    grid->addWidget(Label14, 6, 0, 1, 2);
+    grid->addWidget(AnnonceFermeture, 7, 0, 1, 2);
+    grid->addWidget(Label13, 8, 0, 1, 2);
     grid->setColumnStretch(0, 1);
-    grid->setRowStretch(8, 1);
+    grid->setRowStretch(9, 1);
 }
 
 void PageAnnonce::Wire() {
@@ -134,4 +141,5 @@ void PageAnnonce::Refresh() {
     show(FichierAnnonce, QFile::decodeName(announcement_.FichierAnnonce));
     show(AnnonceOuverture, ui(announcement_.AnnonceOuverture));
     show(AnnonceFermeture, ui(announcement_.AnnonceFermeture));
+    fileState->setVisible(announcement_.FileTooLarge());
 }

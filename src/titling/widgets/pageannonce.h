@@ -42,6 +42,7 @@ public:
     QLabel* FichierAnnonce_Label;
     QLineEdit* FichierAnnonce;
     QPushButton* FichierAnnonce_Source;
+    QLabel* fileState; // shown while the announcement file is refused
     QLabel* Label12;
     QLineEdit* AnnonceOuverture;
     QLabel* Label14;
