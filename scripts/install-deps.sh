@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-wine
     xvfb xauth trayer xdotool imagemagick x11-utils libxcb1-dev libglib2.0-bin
-    socat dpkg-dev file desktop-file-utils ccache clang-format
+    socat dpkg-dev file desktop-file-utils ccache clang-format clang libclang-rt-14-dev
     icecast2 dbus-daemon)
 
 missing=()

@@ -1,7 +1,6 @@
 #include "serial/exchange.h"
 
 #include "core/programstate.h"
-#include "core/text.h"
 #include "platform/serialstopevent.h"
 #include "serial/tcomport.h"
 
@@ -42,11 +41,6 @@ QByteArray collectAnswer(TCustomComPort& port, const platform::SerialStopEvent& 
 }
 
 } // namespace
-
-QByteArray LastAnswerLine(const QByteArray& collected) {
-    const QByteArray text = textrules::trimmed(collected);
-    return textrules::trimmed(text.mid(text.lastIndexOf('\r') + 1));
-}
 
 QByteArray EchangerCommande(TCustomComPort& port, ProgramState& state, const QByteArray& command,
                             int responseTimeoutMs) {

@@ -2,6 +2,8 @@
 // The one request/response exchange with the encoder: the command goes out followed by CR LF, the answer is
 // collected until the line stays silent for the response time-out, and its last line comes back trimmed.
 
+#include "serial/answerline.h"
+
 #include <QByteArray>
 
 class ProgramState;
@@ -28,7 +30,3 @@ struct ExchangeResult {
 // EchangerCommande, keeping what was collected and how long it took.
 ExchangeResult ExchangeCommandDetailed(TCustomComPort& port, ProgramState& state, const QByteArray& command,
                                        int responseTimeoutMs);
-
-// The last non-empty line of what was collected, trimmed (bytes 0 to 32 removed at both ends). Lines end
-// at CR; a lone LF separates nothing.
-QByteArray LastAnswerLine(const QByteArray& collected);

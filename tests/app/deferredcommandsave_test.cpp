@@ -78,6 +78,20 @@ TEST_F(DeferredCommandSaveTest, ABurstOfEditsGivesOneSaveFiveSecondsAfterTheLast
     EXPECT_EQ(contents(), kSaved);
 }
 
+// The wait counts from the last edit, not the first: a later edit starts the 5 s again, so a slow typist's
+// save never cuts in while the edits go on.
+TEST_F(DeferredCommandSaveTest, AnEditAfterAPauseStartsTheWholeWaitAgain) {
+    announcement.setDeferredSave(saving);
+    announcement.AnnonceOuvertureChange("F");
+    ASSERT_TRUE(saving.HorlogeEnregistrement.isActive());
+    // More than a second of the wait goes by.
+    ASSERT_TRUE(waitUntil([&] { return saving.HorlogeEnregistrement.remainingTime() < 3900; }, 30000));
+    announcement.AnnonceOuvertureChange("FL");
+    ASSERT_TRUE(saving.HorlogeEnregistrement.isActive());
+    EXPECT_GT(saving.HorlogeEnregistrement.remainingTime(), 4500);
+    EXPECT_EQ(saves, 0);
+}
+
 TEST_F(DeferredCommandSaveTest, AShortenedListKeepsOnlyItsLinesAndLeavesTheOtherKeysOfItsSection) {
     ASSERT_TRUE(testsupport::writeBytes(
         settings.Path(), "[Ev\xE9nement]\r\nTexte d\xE9"
@@ -132,6 +146,7 @@ TEST_F(DeferredCommandSaveTest, BlankAndWhitespaceOnlyLinesAreLeftOutAndTheRestN
     saving.HorlogeEnregistrementTimer();
     const QByteArrayList rereads = settings.ReadList(settings::BatchCommands.section(), settings::BatchCommands.key());
     EXPECT_EQ(rereads.size(), 66);
+    ASSERT_FALSE(rereads.isEmpty());
     EXPECT_EQ(rereads.front(), "CMD=0001");
     EXPECT_EQ(rereads.back(), "CMD=0098");
 }

@@ -88,6 +88,13 @@ protected:
         testsupport::waitUntil([&] { return !(centre = x.IconDocked(windowClass)).isNull(); }, deadlineMs);
         return centre;
     }
+    // The program's windows on screen with their names, for a failure's message.
+    QByteArray windowsOnScreen() const {
+        QByteArray list = "windows on screen:";
+        for (const QByteArray& id : x.VisibleLines(windowClass))
+            list += "\n  " + id + ' ' + x.Tool("xdotool", {"getwindowname", QString::fromLatin1(id)}).trimmed();
+        return list + '\n';
+    }
     void capture(const QString& name) {
         const QString folder = qEnvironmentVariable("ONDALINE_SCREENSHOTS");
         if (!folder.isEmpty()) x.Capture(QDir(folder).filePath(name));
@@ -102,8 +109,7 @@ protected:
 TEST_F(TrayE2eTest, TheIconShowsTheWindowAndItsMenuQuitsAfterTheConfirmation) {
     x.StartTrayer();
     ASSERT_NO_FATAL_FAILURE(launch());
-    const QPoint centre = icon();
-    ASSERT_FALSE(centre.isNull()) << "the icon never docked in the tray";
+    ASSERT_FALSE(icon().isNull()) << "the icon never docked in the tray";
     QByteArray window;
     ASSERT_TRUE(testsupport::waitUntil(
         [&] { return !(window = x.MainWindow("Radio Test - Ondaline Plugin RDS")).isEmpty() && x.Visible(window); },
@@ -112,16 +118,24 @@ TEST_F(TrayE2eTest, TheIconShowsTheWindowAndItsMenuQuitsAfterTheConfirmation) {
 
     // Closing hides the window; the program runs on in the tray.
     ASSERT_TRUE(requestClose(x.Display(), window));
-    ASSERT_TRUE(testsupport::waitUntil([&] { return !x.Visible(window); }, deadlineMs)) << trace().constData();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return x.Unmapped(window); }, deadlineMs)) << trace().constData();
     EXPECT_EQ(program.process().state(), QProcess::Running);
 
-    x.Click(centre, 1);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return x.Visible(window); }, deadlineMs)) << trace().constData();
+    // The icon is looked for again right before the click (the tray host may have laid its icons out again
+    // since), and the click is made again if the program saw none: a press that reached the icon's window
+    // before it took input is lost, as a user's would be, and a user would click again.
+    bool shown = false;
+    for (int attempt = 0; attempt < 5 && !shown; ++attempt) {
+        x.Click(icon(), 1);
+        shown = testsupport::waitUntil([&] { return x.Visible(window); }, deadlineMs / 5);
+    }
+    ASSERT_TRUE(shown) << windowsOnScreen().constData() << trace().constData();
+    EXPECT_TRUE(trace().contains("tray activated 3\n")) << trace().constData(); // Trigger: a left press
 
     // The pages are saved by the way out: take them out of the file first.
     IniFile(settingsPath).DeleteKey(general, settings::InnerPage.key());
     const QByteArrayList beforeMenu = x.VisibleLines(windowClass);
-    x.Click(centre, 3);
+    x.Click(icon(), 3);
     QByteArray menu;
     ASSERT_TRUE(testsupport::waitUntil(
         [&] {

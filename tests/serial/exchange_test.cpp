@@ -34,6 +34,7 @@ const AnswerRow kAnswerRows[] = {
     {"A\nB", "A\nB"},
     {"\r\n\r\n", ""},
     {"ONE\rTWO\r", "TWO"},
+    {"ONE\r\nTWO\r\nTHREE\r\n", "THREE"}, // the last line, not the one after the first break
     {"  first line \r\n   last line  \r\n\r\n", "last line"},
     {"+\r\n\r\n", "+"},
     {QByteArray("AB\0CD\r\n", 7), QByteArray("AB\0CD", 5)},

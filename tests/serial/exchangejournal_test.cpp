@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -76,6 +78,37 @@ TEST_F(JournalTest, TheFileTurnsOverAtOneMebibyteKeepingThreeOldOnes) {
         EXPECT_LE(QFile(QFile::decodeName(f)).size(), ExchangeJournal::MaxSize);
     }
     EXPECT_FALSE(QFile::exists(QFile::decodeName(folder() + "journal.txt.4")));
+}
+
+// Turning over never cuts an entry: every file holds whole lines only, and read oldest first the files hold
+// the run's last entries in order, none missing. Entries of varied lengths put the 1 MiB mark anywhere in a
+// line.
+TEST_F(JournalTest, TurningOverKeepsEveryEntryWholeAndInOrder) {
+    const auto entry = [](int i) { return QString::number(i) + ' ' + QString(700 + (i * 37) % 600, 'x'); };
+    const int count = 3000; // about three files' worth
+    {
+        ExchangeJournal journal;
+        journal.Open(folder());
+        for (int i = 0; i < count; ++i) {
+            journal.Add(entry(i));
+            if (i % 700 == 0) journal.Close(); // writes of many sizes
+        }
+    }
+    QByteArray all;
+    QList<QByteArray> files = JournalFiles(folder());
+    std::reverse(files.begin(), files.end());
+    for (const QByteArray& f : files) {
+        const QByteArray text = contents(f);
+        if (text.isEmpty()) continue;
+        EXPECT_TRUE(text.endsWith('\n')) << f.constData();
+        all += text;
+    }
+    const QList<QByteArray> lines = all.chopped(1).split('\n');
+    ASSERT_FALSE(lines.isEmpty());
+    const int first = count - int(lines.size());
+    for (int k = 0; k < lines.size(); ++k)
+        ASSERT_EQ(lines[k], entry(first + k).toUtf8()) << "entry " << first + k;
+    EXPECT_EQ(first, 0); // three files' worth: nothing has fallen off the oldest one yet
 }
 
 TEST_F(JournalTest, TheViewKeepsTheLastEntriesFromTheFileAndTheRun) {

@@ -3,10 +3,15 @@
 
 #include "core/settings_table.h"
 #include "pageparametragestate_fixture.h"
+#include "serial/exchangejournal.h"
 #include "support/files.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+
+#include <algorithm>
+#include <vector>
 
 #include <unistd.h>
 
@@ -113,6 +118,72 @@ TEST_F(ReconnectionTest, ChoosingAnotherPortEndsTheRetriesAndOpensIt) {
     EXPECT_EQ(ini.ReadString(settings::PortName.section(), settings::PortName.key()), machine.path("ttyV1"));
     EXPECT_EQ(ini.ReadString(settings::PortOpen.section(), settings::PortOpen.key()), "1");
     EXPECT_TRUE(waitUntil([&] { return !enc1->receivedLines().isEmpty(); }, 20000));
+}
+
+// A retry that keeps failing the same way is journalled once, not every period: a port lost for a night
+// would otherwise fill the journal with the same line.
+class ReconnectionJournalTest : public ReconnectionTest {
+protected:
+    void SetUp() override {
+        ReconnectionTest::SetUp();
+        supervisor->BindJournal(journal);
+    }
+    ExchangeJournal journal; // outlives the page, which the base's TearDown ends
+};
+
+TEST_F(ReconnectionJournalTest, AFailureRepeatedByEveryRetryIsJournalledOnce) {
+    int attempts = 0;
+    const auto shown = supervisor->Reconnection.OnRetryFailed;
+    supervisor->Reconnection.OnRetryFailed = [&](const EComPort& error) {
+        ++attempts;
+        shown(error);
+    };
+    lose(*enc0);
+    ASSERT_TRUE(waitUntil([&] { return attempts >= 5; }, 20000));
+    const auto failures = std::count_if(journal.Latest().begin(), journal.Latest().end(),
+                                        [](const QString& line) { return line.contains("Nouvel essai sans succ"); });
+    EXPECT_EQ(failures, 1) << journal.Latest().join('\n').toStdString();
+    EXPECT_FALSE(page->Com_Erreur.isEmpty());
+}
+
+// The program's own periods, not the tests' shortened ones: a lost port is tried again every 2 s (the
+// journal says so), and the loss of an idle line is noticed by the watch of every second.
+class RealPeriodsTest : public PageParametrageStateTest {
+protected:
+    void SetUp() override {
+        PageParametrageStateTest::SetUp();
+        restoreAndOpen();
+        supervisor->BindJournal(journal);
+    }
+    ExchangeJournal journal; // outlives the page, which the base's TearDown ends
+};
+
+TEST_F(RealPeriodsTest, ALostPortIsTriedAgainEveryTwoSeconds) {
+    EXPECT_EQ(PortReconnector::RetryIntervalMs, 2000);
+    EXPECT_EQ(PortReconnector::WatchIntervalMs, 1000);
+    QElapsedTimer clock;
+    std::vector<qint64> attempts;
+    const auto shown = supervisor->Reconnection.OnRetryFailed;
+    supervisor->Reconnection.OnRetryFailed = [&](const EComPort& error) {
+        attempts.push_back(clock.elapsed());
+        shown(error);
+    };
+    clock.start();
+    enc0->stop();
+    ASSERT_TRUE(waitUntil([&] { return supervisor->Reconnection.Active(); }, 20000));
+    const qint64 lost = clock.elapsed();
+    // The idle watch runs every second: the loss is seen long before a retry period could pass twice.
+    EXPECT_LT(lost, 3000);
+    ASSERT_TRUE(waitUntil([&] { return attempts.size() >= 3; }, 30000));
+    // Timers may fire a little early (coarse timers: 5 %) and late under load, never at another period.
+    qint64 previous = lost;
+    for (const qint64 at : attempts) {
+        EXPECT_GE(at - previous, 1850) << "attempt at " << at << " ms";
+        EXPECT_LE(at - previous, 3900) << "attempt at " << at << " ms";
+        previous = at;
+    }
+    EXPECT_TRUE(journal.Latest().join('\n').contains("nouvel essai toutes les 2 s"));
+    supervisor->Reconnection.Stop();
 }
 
 } // namespace

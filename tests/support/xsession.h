@@ -127,6 +127,11 @@ public:
     bool Visible(const QByteArray& id) const {
         return Tool("xwininfo", {"-id", QString::fromLatin1(id)}).contains("Map State: IsViewable");
     }
+    // Whether the window of that id exists and is not mapped. Not the same as !Visible: a tool that failed
+    // (a loaded machine, a window that is gone) says neither.
+    bool Unmapped(const QByteArray& id) const {
+        return Tool("xwininfo", {"-id", QString::fromLatin1(id)}).contains("Map State: IsUnMapped");
+    }
     // The first window whose name matches the pattern exactly, "" when none.
     QByteArray MainWindow(const QString& name) const {
         return Tool("xdotool", {"search", "--name", "^" + QRegularExpression::escape(name) + "$"})

@@ -4,6 +4,7 @@
 
 #include "core/settings_table.h"
 #include "pagetitragestate_fixture.h"
+#include "support/first_of.h"
 #include "titling/pageannoncestate.h"
 #include "titling/widgets/pageannonce.h"
 
@@ -13,6 +14,7 @@
 namespace {
 
 using testsupport::ageFile;
+using testsupport::firstOf;
 using testsupport::Queued;
 using testsupport::waitUntil;
 using testsupport::writeBytes;
@@ -119,6 +121,17 @@ TEST_F(PageAnnonceStateTest, AnAnnouncementFileOverOneMebibyteIsRefusedOnceAndTh
     EXPECT_FALSE(page.fileState->isVisibleTo(&page));
 }
 
+// A station's tool may end a priority announcement by emptying its text and clearing its flag in one write:
+// the announcement that ends is the priority one, so its stop text still goes out.
+TEST_F(PageAnnonceStateTest, APriorityAnnouncementEndedWithItsFlagClearedInTheSameWriteStillSendsTheStopText) {
+    openAddress();
+    evaluate("Alerte", 1);
+    EXPECT_EQ(evaluate("", 0), (std::vector<Queued>{{"PS_TEXT=FIN", AnswerTarget::None},
+                                                    {"PS_TEXT=NOEL A PARIS", AnswerTarget::None},
+                                                    {"PS_TEXT?", AnswerTarget::Com_PS}}));
+    EXPECT_EQ(leds(), kLightsOff);
+}
+
 TEST_F(PageAnnonceStateTest, WithoutPriorityNoStartOrStopText) {
     openAddress();
     EXPECT_EQ(evaluate("Alerte", 0),
@@ -136,12 +149,12 @@ TEST_F(PageAnnonceStateTest, ACaseOnlyChangeSendsNothingAPriorityFlipSendsAgain)
     EXPECT_TRUE(evaluate("ALERTE m\xE9t\xE9o", 0).empty());
     EXPECT_EQ(evaluate("ALERTE M\xC9T\xC9O", 0).size(), 2u);
     // 0 to 1: the start text, and the red light.
-    EXPECT_EQ(evaluate("ALERTE M\xC9T\xC9O", 1).front(), (Queued{"PS_TEXT=FLASH", AnswerTarget::None}));
+    EXPECT_EQ(firstOf(evaluate("ALERTE M\xC9T\xC9O", 1)), (Queued{"PS_TEXT=FLASH", AnswerTarget::None}));
     EXPECT_EQ(leds(), std::make_pair(lsOn, lsOn));
     // 1 to 0: sent again without a stop text, and none when it ends.
-    EXPECT_EQ(evaluate("ALERTE M\xC9T\xC9O", 0).front(), (Queued{"PS_TEXT=ALERTE METEO", AnswerTarget::None}));
+    EXPECT_EQ(firstOf(evaluate("ALERTE M\xC9T\xC9O", 0)), (Queued{"PS_TEXT=ALERTE METEO", AnswerTarget::None}));
     EXPECT_EQ(leds(), std::make_pair(lsOn, lsOff));
-    EXPECT_EQ(evaluate("", 0).front(), (Queued{"PS_TEXT=NOEL A PARIS", AnswerTarget::None}));
+    EXPECT_EQ(firstOf(evaluate("", 0)), (Queued{"PS_TEXT=NOEL A PARIS", AnswerTarget::None}));
 }
 
 TEST_F(PageAnnonceStateTest, TwoPriorityAnnouncementsInARowTheSecondTurnsTheRedLightOff) {
@@ -155,10 +168,10 @@ TEST_F(PageAnnonceStateTest, TwoPriorityAnnouncementsInARowTheSecondTurnsTheRedL
 TEST_F(PageAnnonceStateTest, StartAndStopTextsComeFromThePreviousEvaluation) {
     openAddress();
     announcement.AnnonceOuvertureChange("NOUVEAU");
-    EXPECT_EQ(evaluate("Un", 1).front(), (Queued{"PS_TEXT=FLASH", AnswerTarget::None}));
+    EXPECT_EQ(firstOf(evaluate("Un", 1)), (Queued{"PS_TEXT=FLASH", AnswerTarget::None}));
     announcement.AnnonceFermetureChange("STOP");
     evaluate("Un", 1);
-    EXPECT_EQ(evaluate("", 1).front(), (Queued{"PS_TEXT=STOP", AnswerTarget::None}));
+    EXPECT_EQ(firstOf(evaluate("", 1)), (Queued{"PS_TEXT=STOP", AnswerTarget::None}));
 }
 
 TEST_F(PageAnnonceStateTest, WhileDisconnectedBothLightsGoOffNothingIsSentButTheRecordMoves) {

@@ -5,15 +5,18 @@
 #include "pagetitragestate_fixture.h"
 
 #include "core/text.h"
+#include "support/first_of.h"
 #include "support/table.h"
 
 #include <QDir>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 using testsupport::ageFile;
+using testsupport::firstOf;
 using testsupport::processEventsFor;
 using testsupport::Queued;
 using testsupport::waitUntil;
@@ -317,6 +320,30 @@ TEST_F(TitleFlowTest, PathsDifferingOnlyInCaseAreDistinctSources) {
     EXPECT_EQ(titling.CurrentTitle().caption, "LOWER");
 }
 
+// The host's share may vanish and come back (a network mount, a folder the host makes again): the flow
+// watches the title file again by itself and sends the next titles, the one after that included.
+TEST_F(TitleFlowTest, ATitleFolderDeletedAndMadeAgainBringsTheNextTitles) {
+    const QByteArray share = path("share");
+    const QByteArray title = share + "/Ondaline.txt";
+    ASSERT_EQ(::mkdir(share.constData(), 0755), 0);
+    ASSERT_TRUE(writeBytes(title, "Noel a Paris\n"));
+    titling.NotificationODL.setRecoveryInterval(50);
+    port.Open();
+    armOn(title);
+    ASSERT_TRUE(waitUntil([&] { return received().contains("PS_TEXT=NOEL A PARIS"); }));
+    ASSERT_TRUE(QDir(QFile::decodeName(share)).removeRecursively());
+    ASSERT_TRUE(waitUntil([&] { return !titling.NotificationODL.Active(); }));
+    forgetSoFar();
+
+    ASSERT_EQ(::mkdir(share.constData(), 0755), 0);
+    ASSERT_TRUE(writeBytes(title, "Noel a Rouen\n"));
+    EXPECT_TRUE(waitUntil([&] { return received().contains("PS_TEXT=NOEL A ROUEN"); }));
+    EXPECT_TRUE(titling.NotificationODL.Active());
+    forgetSoFar();
+    ASSERT_TRUE(writeBytes(title, "Noel a Lyon\n"));
+    EXPECT_TRUE(waitUntil([&] { return received().contains("PS_TEXT=NOEL A LYON"); }));
+}
+
 // What the host (or anyone) may do to the title file while it is watched: every change is read again,
 // nothing blocks, and a source that cannot be read counts as empty.
 TEST_F(TitleFlowTest, TheTitleFileReplacedDeletedAndRecreated) {
@@ -382,7 +409,7 @@ TEST_F(TitleFlowTest, AFolderOrAnUnreadableFileAsSourceCountsAsEmptyWithoutRoot)
     port.Open();
     armOn(folderSource);
     EXPECT_EQ(titling.CurrentTitle(), (StyledCaption{captions::Undefined, LabelStyle::Italic}));
-    EXPECT_EQ(queued.front().text, "PS_TEXT=P");
+    EXPECT_EQ(firstOf(queued).value_or(Queued{}).text, "PS_TEXT=P");
     if (::geteuid() == 0) return; // root reads files whatever their mode
     const QByteArray locked = path("locked.txt");
     ASSERT_TRUE(writeBytes(locked, "Secret\n"));
@@ -390,7 +417,7 @@ TEST_F(TitleFlowTest, AFolderOrAnUnreadableFileAsSourceCountsAsEmptyWithoutRoot)
     queued.clear();
     armOn(locked);
     EXPECT_EQ(titling.CurrentTitle(), (StyledCaption{"P", LabelStyle::BoldItalic}));
-    EXPECT_EQ(queued.front().text, "PS_TEXT=P");
+    EXPECT_EQ(firstOf(queued).value_or(Queued{}).text, "PS_TEXT=P");
 }
 
 } // namespace

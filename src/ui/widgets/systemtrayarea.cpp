@@ -17,6 +17,7 @@ SystemTrayArea::SystemTrayArea(TPiconeBarreTache& picone, const TImageList& imag
 
 // The notification area reports a press of a button; release and movement are not reported.
 void SystemTrayArea::onActivated(QSystemTrayIcon::ActivationReason reason) {
+    Tracer("tray activated " + QByteArray::number(int(reason)));
     switch (reason) {
     case QSystemTrayIcon::Trigger:
         picone_.AreaCallback(TPiconeBarreTache::LeftButtonDown);
