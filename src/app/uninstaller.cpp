@@ -3,6 +3,7 @@
 #include "core/trace.h"
 #include "platform/file_paths.h"
 #include "platform/files.h"
+#include "titling/sourcecredentials.h"
 
 namespace {
 
@@ -77,6 +78,7 @@ void Uninstaller::RemoveData() {
         platform::removeFile(installation_.settings);
         for (const QByteArray& journal : journals)
             platform::removeFile(folder + journal);
+        platform::removeFile(folder + SourceCredentials::FileName);
         platform::removeEmptyFolder(folder);
     }
     platform::removeEmptyFolder(parent(folder));

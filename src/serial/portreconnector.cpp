@@ -58,6 +58,7 @@ void PortReconnector::retry() {
         port_->Open();
     } catch (const EComPort& error) {
         observer_.RetryFailed(error);
+        emit retryFailed();
         return;
     }
     Stop();

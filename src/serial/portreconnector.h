@@ -57,6 +57,10 @@ public:
     // Ends the retries at once (the user closed the link or chose another port).
     void Stop();
 
+signals:
+    // A retry failed, after the observer heard of it (for anyone timing or counting the retries).
+    void retryFailed();
+
 private:
     void portLost(const EComPort& error);
     void retry();

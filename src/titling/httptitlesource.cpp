@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -42,14 +43,15 @@ QByteArray reasonOf(QNetworkReply::NetworkError error) {
 
 // The request for address: its credentials moved from the address into a Basic authorisation header, so
 // that they appear in no error text of the network layer.
-QNetworkRequest requestFor(const QByteArray& address, int timeoutMs) {
+QNetworkRequest requestFor(const QByteArray& address, const QByteArray& password, int timeoutMs) {
     QUrl url = QUrl::fromEncoded(address);
     QNetworkRequest request;
     request.setMaximumRedirectsAllowed(HttpTitleSource::MaxRedirects);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setTransferTimeout(timeoutMs + 1000); // the source's own deadline comes first
     if (!url.userInfo().isEmpty()) {
-        const QByteArray pair = url.userName().toUtf8() + ':' + url.password().toUtf8();
+        const QByteArray typed = url.password().toUtf8();
+        const QByteArray pair = url.userName().toUtf8() + ':' + (typed.isEmpty() ? password : typed);
         request.setRawHeader("Authorization", "Basic " + pair.toBase64());
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
         url.setUserInfo({});
@@ -60,8 +62,9 @@ QNetworkRequest requestFor(const QByteArray& address, int timeoutMs) {
 
 } // namespace
 
-HttpTitleSource::HttpTitleSource(const QByteArray& address, const NowPlayingSettings& settings, QObject* parent)
-    : TitleSource(parent), address_(address), settings_(settings) {
+HttpTitleSource::HttpTitleSource(const QByteArray& address, const NowPlayingSettings& settings, QByteArray password,
+                                 QObject* parent)
+    : TitleSource(parent), address_(address), settings_(settings), password_(std::move(password)) {
     settings_.intervalSeconds = std::clamp(settings_.intervalSeconds, 1, 300);
     pollTimer_.setInterval(settings_.intervalSeconds * 1000);
     connect(&pollTimer_, &QTimer::timeout, this, &HttpTitleSource::poll);
@@ -105,7 +108,7 @@ void HttpTitleSource::stop() {
 void HttpTitleSource::poll() {
     if (reply_) return; // one request at a time
     abort_ = Abort::None;
-    reply_ = network_.get(requestFor(pollAddress(), deadline_.interval()));
+    reply_ = network_.get(requestFor(pollAddress(), password_, deadline_.interval()));
     connect(reply_, &QNetworkReply::downloadProgress, this, &HttpTitleSource::progress);
     connect(reply_, &QNetworkReply::finished, this, &HttpTitleSource::finished);
     deadline_.start();

@@ -30,7 +30,9 @@ public:
     static constexpr qint64 MaxAnswerBytes = 1 << 20;
     static constexpr int MaxRedirects = 5;
 
-    HttpTitleSource(const QByteArray& address, const NowPlayingSettings& settings, QObject* parent = nullptr);
+    // password: for an address that names a user without a password (the password is kept apart).
+    HttpTitleSource(const QByteArray& address, const NowPlayingSettings& settings, QByteArray password = {},
+                    QObject* parent = nullptr);
     ~HttpTitleSource() override;
 
     QByteArray address() const override { return address_; }
@@ -52,6 +54,7 @@ private:
 
     QByteArray address_;
     NowPlayingSettings settings_;
+    QByteArray password_;
     QNetworkAccessManager network_;
     QTimer pollTimer_;
     QTimer deadline_;

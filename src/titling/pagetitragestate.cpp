@@ -46,7 +46,25 @@ PageTitrageState::~PageTitrageState() {
     NotificationODL.Stop();
 }
 
-int PageTitrageState::AddSource(const QByteArray& path) {
+namespace {
+
+// The credentials file of the data folder; none before the folder is known (tests, an early start).
+QByteArray credentialsPath(const ProgramState& state) {
+    return state.DossierDonnees.isEmpty() ? QByteArray() : state.DossierDonnees + SourceCredentials::FileName;
+}
+
+} // namespace
+
+QByteArray PageTitrageState::keepPasswordApart(const QByteArray& source) {
+    const AddressCredentials parts = addressCredentials(source);
+    if (parts.password.isEmpty()) return source;
+    credentials_.setPath(credentialsPath(state_));
+    if (!credentials_.store(parts.host, parts.user, parts.password)) Tracer("source password kept for this run only");
+    return parts.address;
+}
+
+int PageTitrageState::AddSource(const QByteArray& typed) {
+    const QByteArray path = keepPasswordApart(typed);
     // Paths compare byte for byte: on this system two names that differ in letter case are two files.
     const auto found = std::find(sources_.cbegin(), sources_.cend(), path);
     if (found != sources_.cend()) return int(found - sources_.cbegin());
@@ -88,8 +106,12 @@ QByteArray PageTitrageState::sourceFailure() const {
 
 std::unique_ptr<TitleSource> PageTitrageState::makeTitleSource() {
     switch (titleSourceKind(source_)) {
-    case TitleSourceKind::Http:
-        return std::make_unique<HttpTitleSource>(source_, nowPlaying_);
+    case TitleSourceKind::Http: {
+        const AddressCredentials parts = addressCredentials(source_);
+        credentials_.setPath(credentialsPath(state_));
+        const QByteArray password = parts.user.isEmpty() ? QByteArray() : credentials_.password(parts.host, parts.user);
+        return std::make_unique<HttpTitleSource>(source_, nowPlaying_, password);
+    }
     case TitleSourceKind::Mpris:
         return std::make_unique<MprisTitleSource>(source_);
     case TitleSourceKind::File:

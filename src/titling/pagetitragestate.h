@@ -14,6 +14,7 @@
 #include "serial/commandsink.h"
 #include "serial/titlerefresh.h"
 #include "titling/httptitlesource.h"
+#include "titling/sourcecredentials.h"
 #include "titling/tfilenotification.h"
 #include "titling/titlegate.h"
 #include "titling/tscrutedossier.h"
@@ -70,7 +71,9 @@ public:
     // Titrage_Source: the entries (sorted without regard to case) and the selected one ("" when none).
     const QList<QByteArray>& Sources() const { return sources_; }
     const QByteArray& Source() const { return source_; }
-    // Adds path unless an entry equals it byte for byte; returns the index of the entry that holds it.
+    // Adds path unless an entry equals it byte for byte; returns the index of the entry that holds it. The
+    // password of an address is taken out of it and kept in the credentials file of the data folder, so
+    // that neither the list nor the settings file holds it.
     int AddSource(const QByteArray& path);
     // Selects entry index; any index outside the list clears the selection.
     void SelectSource(int index);
@@ -145,6 +148,8 @@ private:
     void Send(const QByteArray& rawTitle, const QByteArray& normalise);
     void showCurrentTitle(const StyledCaption& title);
     std::unique_ptr<TitleSource> makeTitleSource();
+    // source without the password it may hold, the password kept in the credentials file.
+    QByteArray keepPasswordApart(const QByteArray& source);
     void armTitleSource();
 
     const TCustomComPort& port_;
@@ -162,5 +167,6 @@ private:
     StyledCaption currentTitle_{captions::Undefined, LabelStyle::Italic};
     NowPlayingSettings nowPlaying_;
     NowPlayingSettings armedNowPlaying_;
+    SourceCredentials credentials_;
     std::unique_ptr<TitleSource> titleSource_; // never null; destroyed before the watcher it may use
 };

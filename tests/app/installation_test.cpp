@@ -200,13 +200,14 @@ TEST_F(InstallationTest, UninstallingOneCopyLeavesTheOtherCopysTracesThenTheLast
     RegisterInstallation(b); // the launchers now start b
     ASSERT_TRUE(platform::replaceFile(a.dossierDonnees + "journal.txt", "j"));
     ASSERT_TRUE(platform::replaceFile(a.dossierDonnees + "journal.txt.3", "j"));
+    ASSERT_TRUE(platform::replaceFile(a.dossierDonnees + "identifiants.netrc", "machine h login u password p\n"));
     auto rest = fileTree(root);
 
     const Issue issueA = desinstaller(a, true);
     EXPECT_TRUE(issueA.rendered);
     EXPECT_EQ(issueA.calls.mid(1), QList<QByteArray>({"removal while uninstalling", "end"}));
     EXPECT_TRUE(state->DesinstallationEnCours());
-    // Gone: a's settings, journal, data folder and record. Everything else stays as it was, b's launchers too.
+    // Gone: a's settings, journal, source passwords, data folder and record. Everything else stays as it was, b's launchers too.
     for (auto it = rest.begin(); it != rest.end();) {
         const QByteArray path = root + '/' + it.key();
         if (path.startsWith(a.dossierDonnees) || path == a.record)

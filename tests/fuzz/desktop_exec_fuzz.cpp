@@ -64,6 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray exec = platform::desktopExec(arguments);
     FUZZ_CHECK(!exec.contains('\n') && !exec.contains('\r') && !exec.contains('\t'));
     FUZZ_CHECK(!exec.startsWith(' '));
-    FUZZ_CHECK(readExec(readString(exec)) == arguments);
+    // A program path with a "%" is started through the shell (menus refuse to find "%%" as a program).
+    QList<QByteArray> expected = arguments;
+    if (!arguments.isEmpty() && arguments.front().contains('%'))
+        expected = QList<QByteArray>{"/bin/sh", "-c", "exec \"$0\" \"$@\""} + arguments;
+    FUZZ_CHECK(readExec(readString(exec)) == expected);
     return 0;
 }

@@ -133,11 +133,7 @@ protected:
 
 TEST_F(ReconnectionJournalTest, AFailureRepeatedByEveryRetryIsJournalledOnce) {
     int attempts = 0;
-    const auto shown = supervisor->Reconnection.OnRetryFailed;
-    supervisor->Reconnection.OnRetryFailed = [&](const EComPort& error) {
-        ++attempts;
-        shown(error);
-    };
+    QObject::connect(&supervisor->Reconnection, &PortReconnector::retryFailed, [&] { ++attempts; });
     lose(*enc0);
     ASSERT_TRUE(waitUntil([&] { return attempts >= 5; }, 20000));
     const auto failures = std::count_if(journal.Latest().begin(), journal.Latest().end(),
@@ -163,11 +159,8 @@ TEST_F(RealPeriodsTest, ALostPortIsTriedAgainEveryTwoSeconds) {
     EXPECT_EQ(PortReconnector::WatchIntervalMs, 1000);
     QElapsedTimer clock;
     std::vector<qint64> attempts;
-    const auto shown = supervisor->Reconnection.OnRetryFailed;
-    supervisor->Reconnection.OnRetryFailed = [&](const EComPort& error) {
-        attempts.push_back(clock.elapsed());
-        shown(error);
-    };
+    QObject::connect(&supervisor->Reconnection, &PortReconnector::retryFailed,
+                     [&] { attempts.push_back(clock.elapsed()); });
     clock.start();
     enc0->stop();
     ASSERT_TRUE(waitUntil([&] { return supervisor->Reconnection.Active(); }, 20000));

@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -172,18 +173,27 @@ TEST_F(PageTitrageTest, RestoredSettingsShowInTheControls) {
     EXPECT_EQ(stored(settings::UpperCase), "<none>");
 }
 
-// An address is listed without its password; its failure shows under the source in red, and goes away with
-// the first good answer.
-TEST_F(PageTitrageTest, AnAddressShowsWithoutItsPasswordAndItsFailureInRed) {
+// An address's password is kept in the private credentials file, never in the list nor in the settings file,
+// and still goes to the server; a failure shows under the source in red, and goes away with the first good
+// answer.
+TEST_F(PageTitrageTest, AnAddressKeepsItsPasswordApartAndShowsItsFailureInRed) {
     testsupport::LocalHttpServer server;
     server.setAnswer({500, "down"});
-    const QByteArray address = "http://radio:s3cret@127.0.0.1:" + QByteArray::number(server.port()) + "/now";
-    dialogAnswer = address;
+    const QByteArray serverPort = QByteArray::number(server.port());
+    state.DossierDonnees = folder + '/';
+    dialogAnswer = "http://radio:s3cret@127.0.0.1:" + serverPort + "/now";
     titling.setNowPlaying({1, "now.text", {}});
     page.Titrage_Source_Source->click();
-    EXPECT_EQ(page.Titrage_Source->currentText(),
-              "http://radio:***@127.0.0.1:" + QString::number(server.port()) + "/now");
-    EXPECT_EQ(stored(settings::TitleSource), address);
+    const QByteArray withoutPassword = "http://radio@127.0.0.1:" + serverPort + "/now";
+    EXPECT_EQ(page.Titrage_Source->currentText(), QString::fromLatin1(withoutPassword));
+    EXPECT_EQ(stored(settings::TitleSource), withoutPassword);
+    EXPECT_EQ(titling.Sources(), QByteArrayList{withoutPassword});
+    const QFileInfo credentials(QFile::decodeName(folder + "/identifiants.netrc"));
+    ASSERT_TRUE(credentials.exists());
+    EXPECT_EQ(credentials.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+              QFile::Permissions());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !server.heads().isEmpty(); }, 10000));
+    EXPECT_TRUE(server.heads().first().contains("Authorization: Basic " + QByteArray("radio:s3cret").toBase64()));
     ASSERT_TRUE(testsupport::waitUntil([&] { return page.Titrage_Source_Failure->isVisibleTo(&page); }, 10000));
     EXPECT_EQ(page.Titrage_Source_Failure->text(), "Erreur HTTP 500");
     EXPECT_EQ(page.Titrage_Source_Failure->palette().color(QPalette::WindowText), QColor(176, 0, 0));

@@ -104,8 +104,14 @@ TEST(TitleSourcesE2eTest, ANowPlayingAddressFeedsTheEncoderAndSurvivesBadAnswers
     // Each kind of failure is journaled, with the address but never its password.
     ASSERT_TRUE(waitUntil([&] { return station.journal().contains("Erreur HTTP 503"); }, RealProgram::kDeadlineMs));
     const QByteArray journal = station.journal();
-    EXPECT_TRUE(journal.contains("Source de titrage http://radio:***@127.0.0.1:")) << journal.constData();
+    EXPECT_TRUE(journal.contains("Source de titrage http://radio@127.0.0.1:")) << journal.constData();
     EXPECT_FALSE(journal.contains("s3cret")) << journal.constData();
+    // A password written into the settings by hand moves to the private credentials file.
+    QFile credentials(
+        QFileInfo(QFile::decodeName(station.program.settingsPath())).dir().filePath("identifiants.netrc"));
+    ASSERT_TRUE(credentials.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(credentials.readAll().contains("login radio password s3cret"));
+    EXPECT_EQ(credentials.permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
     EXPECT_EQ(journal.count("Erreur HTTP 503"), 1);
     EXPECT_TRUE(journal.contains("plus de 1 Mio"));
     EXPECT_TRUE(station.program.isRunning());

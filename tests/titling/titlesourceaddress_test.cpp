@@ -43,4 +43,29 @@ TEST(TitleSourceAddressTest, NeverShowsAPassword) {
         EXPECT_EQ(shownAddress(row.source), row.shown) << row.trap;
 }
 
+// What is stored of an address (no password) and what goes to the credentials file.
+TEST(TitleSourceAddressTest, CutsTheStoredAddressFromItsCredentials) {
+    const struct {
+        QByteArray source;
+        AddressCredentials parts;
+        const char* trap;
+    } rows[] = {
+        {"http://radio:s3cret@host:8000/now", {"http://radio@host:8000/now", "host", "radio", "s3cret"}, "both"},
+        {"https://radio:p%40ss@Host.example",
+         {"https://radio@Host.example", "host.example", "radio", "p@ss"},
+         "an encoded password is stored decoded; hosts compare in lower case"},
+        {"http://radio:p@ss:w@host/x", {"http://radio@host/x", "host", "radio", "p@ss:w"}, "@ and : in the password"},
+        {"http://radio@host/x", {"http://radio@host/x", "host", "radio", ""}, "a user alone stays as it is"},
+        {"http://host/a:b@c", {"http://host/a:b@c", "host", "", ""}, "an @ in the path is no password"},
+        {"/files/user:pass@host", {"/files/user:pass@host", "", "", ""}, "a path is left alone"},
+    };
+    for (const auto& row : rows) {
+        const AddressCredentials parts = addressCredentials(row.source);
+        EXPECT_EQ(parts.address, row.parts.address) << row.trap;
+        EXPECT_EQ(parts.host, row.parts.host) << row.trap;
+        EXPECT_EQ(parts.user, row.parts.user) << row.trap;
+        EXPECT_EQ(parts.password, row.parts.password) << row.trap;
+    }
+}
+
 } // namespace
