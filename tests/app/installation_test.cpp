@@ -207,7 +207,8 @@ TEST_F(InstallationTest, UninstallingOneCopyLeavesTheOtherCopysTracesThenTheLast
     EXPECT_TRUE(issueA.rendered);
     EXPECT_EQ(issueA.calls.mid(1), QList<QByteArray>({"removal while uninstalling", "end"}));
     EXPECT_TRUE(state->DesinstallationEnCours());
-    // Gone: a's settings, journal, source passwords, data folder and record. Everything else stays as it was, b's launchers too.
+    // Gone: a's settings, journal, source passwords, data folder and record. Everything else stays as it
+    // was, b's launchers too.
     for (auto it = rest.begin(); it != rest.end();) {
         const QByteArray path = root + '/' + it.key();
         if (path.startsWith(a.dossierDonnees) || path == a.record)
