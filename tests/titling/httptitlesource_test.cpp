@@ -114,6 +114,22 @@ TEST_P(BadAnswerTest, KeepsTheLastTitleAndSaysWhyOnce) {
 INSTANTIATE_TEST_SUITE_P(HttpTitleSource, BadAnswerTest, ::testing::ValuesIn(kBadAnswers),
                          [](const ::testing::TestParamInfo<BadAnswer>& row) { return std::string(row.param.name); });
 
+// A failure that goes on with another detail is shown as it is now, but journaled once: a server that
+// changes its error code at every poll must not fill the journal.
+TEST(HttpTitleSourceTest, AFailureThatChangesItsDetailIsJournaledOnce) {
+    LocalHttpServer server;
+    server.setAnswer({500, "down"});
+    Poller poller(server.url("/now"));
+    poller.source.start();
+    ASSERT_TRUE(waitUntil([&] { return poller.source.failure() == "Erreur HTTP 500"; }, kDeadlineMs));
+    server.setAnswer({404, "gone"});
+    ASSERT_TRUE(waitUntil([&] { return poller.source.failure() == "Erreur HTTP 404"; }, kDeadlineMs));
+    server.setAnswer({200, "not json"});
+    ASSERT_TRUE(waitUntil([&] { return poller.source.failure().startsWith("R\xE9ponse JSON"); }, kDeadlineMs));
+    EXPECT_EQ(poller.journaled(), (QList<QByteArray>{"Erreur HTTP 500", "R\xE9ponse JSON invalide"}))
+        << "another kind of failure is journaled again";
+}
+
 TEST(HttpTitleSourceTest, AServerDownAtStartIsTriedAgainAtEachPoll) {
     quint16 port = 0;
     {
