@@ -37,30 +37,29 @@ void setText(QLineEdit* edit, const QByteArray& text) {
 } // namespace
 
 EncoderPageWidget::EncoderPageWidget(QWidget* parent) : PanelPage(parent) {
-    setObjectName("PageEncodeur");
+    setObjectName("EncoderPageWidget");
     createControls();
     layOut();
 }
 
 void EncoderPageWidget::createControls() {
-    presets = named(new QComboBox, "Encodeur_Preregles");
+    presets = named(new QComboBox, "presets");
     // The presets' names are long: the list may be narrower than them, so that the page fits the window.
     presets->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     presets->setMinimumContentsLength(16);
-    characterSet = choices("Encodeur_Jeu", {characterSetName(CharacterSet::Windows1252),
+    characterSet = choices("characterSet", {characterSetName(CharacterSet::Windows1252),
                                             characterSetName(CharacterSet::Rds), characterSetName(CharacterSet::Utf8)});
-    lineEnd =
-        choices("Encodeur_FinLigne", {lineEndName(LineEnd::CrLf), lineEndName(LineEnd::Cr), lineEndName(LineEnd::Lf)});
-    radioTextCommand = named(new QLineEdit, "Encodeur_CommandeRT");
-    rtPlusCommand = named(new QLineEdit, "Encodeur_CommandeRTP");
-    rtPlusSeparator = named(new QLineEdit, "Encodeur_Separateur");
-    rtPlusOrder = choices("Encodeur_Ordre",
-                          {rtPlusOrderName(RtPlusOrder::ArtistFirst), rtPlusOrderName(RtPlusOrder::TitleFirst)});
-    wireView = named(new QPlainTextEdit, "Encodeur_Octets");
+    lineEnd = choices("lineEnd", {lineEndName(LineEnd::CrLf), lineEndName(LineEnd::Cr), lineEndName(LineEnd::Lf)});
+    radioTextCommand = named(new QLineEdit, "radioTextCommand");
+    rtPlusCommand = named(new QLineEdit, "rtPlusCommand");
+    rtPlusSeparator = named(new QLineEdit, "rtPlusSeparator");
+    rtPlusOrder =
+        choices("rtPlusOrder", {rtPlusOrderName(RtPlusOrder::ArtistFirst), rtPlusOrderName(RtPlusOrder::TitleFirst)});
+    wireView = named(new QPlainTextEdit, "wireView");
     wireView->setReadOnly(true);
     wireView->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     wireView->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    withheld = named(new QLabel, "Encodeur_Raison");
+    withheld = named(new QLabel, "withheld");
     withheld->setWordWrap(true);
 }
 
