@@ -1,5 +1,6 @@
 #include "titling/radiotext.h"
 
+#include "core/text_encoding.h"
 #include "support/table.h"
 #include "titling/titlelines.h"
 
@@ -48,6 +49,11 @@ const Case kCases[] = {
     {"BothPartsEmpty", "", " - ", {}, "-", "0,0,0,0,0,0"},
     // "=" belongs to the artist; it is not a separator of any kind.
     {"EqualsSignInTheTitle", "", "AC=DC - Back in Black", {}, "AC=DC - BACK IN BLACK", "1,8,12,4,0,4"},
+    // An emoji and CJK letters from a UTF-8 title file have no Windows-1252 form: each becomes "_", and the run
+    // of two merges into one before the positions are counted; nothing of them comes back in UTF-8.
+    {"CharactersOutsideEverySet", "",
+     textrules::decodeToWindows1252("\xF0\x9F\x8E\xB5 Artist - \xE4\xB8\xAD\xE6\x96\x87"), plain(CharacterSet::Utf8),
+     "_ Artist - _", "4,0,7,1,11,0"},
     {"NoSeparator", "", "Just a title", {}, "JUST A TITLE", "0,0,0,0,0,0"},
     {"EmptyTitle", "Radio ", "", {}, "RADIO", "0,0,0,0,0,0"},
     // Cut at 64 characters: the title tag is shortened to what stays on air and, longer than 32, goes first.
