@@ -36,8 +36,9 @@ data="$XDG_CONFIG_HOME/Ondaline Plugin RDS/$code"
 mkdir -p "$data"
 
 title_file=$XDG_CONFIG_HOME/Ondaline/Ondaline.txt
-# Windows-1252 text, CR LF line ends, as the program keeps it.
-printf '[Titrage]\r\nSource=%s\r\n[COM]\r\nPort=Simulateur RDS\r\nEtat=1\r\n[Flux]\r\nNom=Radio D\xe9mo\r\n' \
+# Windows-1252 text, CR LF line ends, as the program keeps it. The encoder profile is a software encoder's:
+# UTF-8, with RadioText and RT+ tags after each title, accents kept.
+printf '[Titrage]\r\nSource=%s\r\nAccents=0\r\nNettoyer=0\r\n[COM]\r\nCommande=\xfePS\xfe\r\nPort=Simulateur RDS\r\nEtat=1\r\n[Flux]\r\nNom=Radio D\xe9mo\r\n[Encodeur]\r\nJeu de caract\xe8res=UTF-8\r\nCommande RadioText=\xfeTEXT\xfe\r\nCommande RT+=\xfeRTP\xfe\r\n' \
     "$title_file" >"$data/$(basename "$program").ini"
 
 # The host's side: a new title every few seconds, written the way the host does (replace the file).

@@ -161,6 +161,10 @@ QByteArray toWindows1252(const QString& decoded) {
 
 } // namespace
 
+QByteArray windows1252FromUnicode(const QString& text) {
+    return toWindows1252(text);
+}
+
 Encoding detectEncoding(QByteArrayView bytes) {
     if (startsWith(bytes, "\xEF\xBB\xBF")) return Encoding::Utf8WithMark;
     if (startsWith(bytes, "\xFF\xFE")) return Encoding::Utf16LittleEndian;

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QString>
 
 namespace textrules {
 
@@ -20,5 +21,8 @@ Encoding detectEncoding(QByteArrayView bytes);
 // so does a sequence that breaks the declared encoding (a UTF-16 text with an odd byte count, a lone
 // surrogate, an invalid sequence after a UTF-8 mark).
 QByteArray decodeToWindows1252(QByteArrayView bytes);
+
+// Text as Windows-1252 by the same character rule (composed first; nearest plain form, else "_").
+QByteArray windows1252FromUnicode(const QString& text);
 
 } // namespace textrules

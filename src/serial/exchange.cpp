@@ -42,13 +42,13 @@ QByteArray collectAnswer(TCustomComPort& port, const platform::SerialStopEvent& 
 
 } // namespace
 
-QByteArray EchangerCommande(TCustomComPort& port, ProgramState& state, const QByteArray& command,
-                            int responseTimeoutMs) {
-    return ExchangeCommandDetailed(port, state, command, responseTimeoutMs).answer;
+QByteArray EchangerCommande(TCustomComPort& port, ProgramState& state, const QByteArray& command, int responseTimeoutMs,
+                            const LineFormat& format) {
+    return ExchangeCommandDetailed(port, state, command, responseTimeoutMs, format).answer;
 }
 
 ExchangeResult ExchangeCommandDetailed(TCustomComPort& port, ProgramState& state, const QByteArray& command,
-                                       int responseTimeoutMs) {
+                                       int responseTimeoutMs, const LineFormat& format) {
     ExchangeResult result;
     result.command = command;
     if (!port.Connected() || state.SavingHeld()) return result;
@@ -61,10 +61,10 @@ ExchangeResult ExchangeCommandDetailed(TCustomComPort& port, ProgramState& state
     port.Timeouts().SetReadInterval(responseTimeoutMs);
     QElapsedTimer duration;
     duration.start();
-    port.WriteText(command + "\r\n");
+    port.WriteText(encodeLine(command, format));
     result.written = true;
     result.received = collectAnswer(port, never, responseTimeoutMs);
-    result.answer = LastAnswerLine(result.received);
+    result.answer = decodeAnswer(LastAnswerLine(result.received), format.characterSet);
     result.durationMs = duration.elapsed();
     return result;
 }

@@ -57,6 +57,7 @@ void LinkSupervisor::ExchangeDone(const ExchangeResult& exchange, const QByteArr
         return;
     }
     silenceChanged(Silence.Exchange(!exchange.received.isEmpty()));
+    emit answerHeard(exchange);
 }
 
 void LinkSupervisor::PortError(const AppError& error) {

@@ -59,6 +59,9 @@ public:
     bool StopReconnection();
     // The user chose a port: the retries of another, lost port end. False when nothing was stopped.
     bool PortChosen();
+    // An event of the link that others notice (an answer refusing a command): journalled like the
+    // supervisor's own.
+    void JournalEvent(const QByteArray& event) { logEvent(event); }
 
     PortReconnector Reconnection;
     EncoderSilence Silence;
@@ -71,8 +74,10 @@ signals:
     // The encoder is silent: queue the status query, its answer heard only.
     void probeWanted();
     // The encoder answers again: send it the title on air (asked outside the exchange that heard it).
-    // Receivers of these signals must not raise.
     void titleWanted();
+    // An exchange that ran without error, after its journal line: what its answer says of the command is for
+    // the port page to show. Receivers of these signals must not raise.
+    void answerHeard(const ExchangeResult& exchange);
 
 private:
     void logEvent(const QByteArray& event);

@@ -5,6 +5,7 @@
 #include "core/programstate.h"
 #include "core/settings_table.h"
 #include "core/text.h"
+#include "serial/answer_verdict.h"
 #include "serial/ecomport.h"
 #include "serial/tcomport.h"
 
@@ -180,6 +181,25 @@ void PageParametrageState::ShowError(const AppError& error) {
                           ", puis fermez et rouvrez votre session.";
     }
     liaison_.PortError(error);
+    emit changed();
+}
+
+void PageParametrageState::showAnswerVerdict(const ExchangeResult& exchange) {
+    const AnswerVerdict verdict = classifyAnswer(exchange.answer);
+    if (verdict == AnswerVerdict::Accepted && Com_Erreur_Refusal()) {
+        Com_Erreur = "(aucune) ";
+        refusal_.clear();
+        emit changed();
+    }
+    if (verdict != AnswerVerdict::Refused) return;
+    const qsizetype zero = exchange.answer.indexOf('\0');
+    const QByteArray message = "Commande refus\xE9"
+                               "e par l'encodeur : " +
+                               exchange.command + " (r\xE9ponse " +
+                               textrules::trimmed(zero < 0 ? exchange.answer : exchange.answer.left(zero)) + ")";
+    Com_Erreur = refusal_ = textrules::doubleAmpersands(message);
+    Com_Erreur_Hint.clear();
+    liaison_.JournalEvent(message);
     emit changed();
 }
 

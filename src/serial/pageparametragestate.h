@@ -112,6 +112,11 @@ public:
 
     // Com_Etat shown in the error colour: link lost, or encoder silent.
     bool Com_Etat_Alert = false;
+    // What the answer of an exchange says: a refused command is shown in Com_Erreur (in the error colour) and
+    // journalled; the next accepted command clears it. Other answers change nothing here.
+    void showAnswerVerdict(const ExchangeResult& exchange);
+    // Com_Erreur shows the encoder's refusal of a command.
+    bool Com_Erreur_Refusal() const { return !refusal_.isEmpty() && Com_Erreur == refusal_; }
 
 signals:
     void changed();
@@ -131,4 +136,5 @@ private:
     LinkSupervisor& liaison_;
     IniFile& settings_;
     Peers peers_;
+    QByteArray refusal_; // the Com_Erreur caption of the last refusal shown
 };

@@ -1,5 +1,6 @@
-// The port page's binding to the link supervisor: the link status and the link's errors shown, the probe and
-// the title queued when the supervisor asks, and the page's share of a user's end of the retries.
+// The port page's binding to the link supervisor: the link status, the link's errors and the encoder's
+// refusals shown, the probe and the title queued when the supervisor asks, and the page's share of a user's end
+// of the retries.
 
 #include "core/apperror.h"
 #include "core/inifile.h"
@@ -20,6 +21,7 @@ void PageParametrageState::bindLink() {
     });
     connect(&liaison_, &LinkSupervisor::titleWanted, this,
             [this] { guarded([this] { peers_.Titling.ActualiserTitrage(); }); });
+    connect(&liaison_, &LinkSupervisor::answerHeard, this, &PageParametrageState::showAnswerVerdict);
 }
 
 void PageParametrageState::refreshState() {

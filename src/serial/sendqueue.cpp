@@ -65,7 +65,7 @@ void SendQueue::sendHead() {
     QElapsedTimer duration;
     duration.start();
     try {
-        exchange = ExchangeCommandDetailed(port_, state_, head.Donnee, settings_.responseTimeoutMs);
+        exchange = ExchangeCommandDetailed(port_, state_, head.Donnee, settings_.responseTimeoutMs, format_);
     } catch (const AppError& error) {
         exchange.command = head.Donnee;
         exchange.written = true;

@@ -65,6 +65,9 @@ public:
     const QTimer& timer() const { return HorlogeDelai; }
 
     void setSink(AnswerSink* sink) { sink_ = sink; }
+    // The encoder profile's character set and line end, used from the next command on.
+    void setLineFormat(const LineFormat& format) { format_ = format; }
+    const LineFormat& lineFormat() const { return format_; }
 
     // Told of every exchange that ran, before its answer is shown; none until set. observer must outlive the
     // queue or be unset first.
@@ -96,5 +99,6 @@ private:
     const MonotonicClock& clock_;
     QList<TEnvoiDonnee> FileEnvoi;
     QTimer HorlogeDelai;
+    LineFormat format_;
     bool sealed_ = false;
 };

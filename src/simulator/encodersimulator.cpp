@@ -1,5 +1,8 @@
 #include "simulator/encodersimulator.h"
 
+#include "core/cp1252.h"
+#include "core/rds_charset.h"
+
 #include "platform/posix_retry.h"
 #include "platform/serial_speed.h"
 #include "simulator/encoder_dialect.h"
@@ -70,8 +73,12 @@ struct EncoderSimulator::Impl {
     QList<ReceivedLine> lines;
     QByteArray bytes;
 
+    TextSet textSet = TextSet::Windows1252;
+    std::atomic<bool> lfEndsLines{false};
+
     // Thread only.
     QByteArray partial;
+    bool afterCr = false; // the last byte ended a line with CR: an LF right after it ends nothing
 
     bool begin();
     void run();
@@ -155,7 +162,9 @@ void EncoderSimulator::Impl::readInput(int fd) {
             bytes.append(buffer, n);
         }
         for (ssize_t i = 0; i < n; ++i) {
-            if (buffer[i] == '\r') {
+            const bool endsLine = buffer[i] == '\r' || (buffer[i] == '\n' && !afterCr && lfEndsLines);
+            afterCr = buffer[i] == '\r';
+            if (endsLine) {
                 completeLine(std::exchange(partial, {}));
                 if (stopping || masterFd() != fd) return;
             } else if (buffer[i] != '\n') {
@@ -397,6 +406,27 @@ QByteArray EncoderSimulator::value(const QByteArray& name) const {
         const auto it = d->values.find(name);
         return it == d->values.end() ? QByteArray() : it->second;
     });
+}
+
+void EncoderSimulator::setLfEndsLines(bool on) {
+    d->lfEndsLines = on;
+}
+
+void EncoderSimulator::setTextSet(TextSet set) {
+    d->locked([&] { d->textSet = set; });
+}
+
+QString EncoderSimulator::text(const QByteArray& name) const {
+    const QByteArray bytes = value(name);
+    switch (d->locked([&] { return d->textSet; })) {
+    case TextSet::Rds:
+        return rds_charset::decode(bytes);
+    case TextSet::Utf8:
+        return QString::fromUtf8(bytes);
+    case TextSet::Windows1252:
+        break;
+    }
+    return cp1252::toUnicode(bytes);
 }
 
 void EncoderSimulator::clearReceived() {

@@ -3,12 +3,16 @@
 //
 // The program opens the slave side by path; the simulator answers command lines (ended by CR LF or CR) on
 // its own thread: "NAME=value" stores the value, "NAME?" answers it, a bare "NAME" answers a status line.
+// Lines end with CR LF or CR, and LF alone when asked. Stored values are read in the text set the simulated encoder
+// expects (Windows-1252, the RDS character set or UTF-8): a RadioText and its RT+ tags can be read back as listeners
+// would see them.
 // Knobs shape the answers (delay, bursts, echo, zero bytes, endless talk, scripted bytes, vanishing). Every
 // received line is recorded with a monotonic time stamp. All methods are thread-safe.
 // Network mode (listenTcp) takes the same lines over TCP instead, as encoders reached over a network do.
 
 #include <QByteArray>
 #include <QList>
+#include <QString>
 
 #include <chrono>
 #include <memory>
@@ -18,6 +22,8 @@ public:
     // OkNo: "OK", the value, or "NO", each + CR LF. PlusBang: "+" (stored), the value, "!" (unknown name) or
     // "-" (not a command), each + CR LF CR LF. Silent: never answers.
     enum class Dialect { OkNo, PlusBang, Silent };
+    // How the simulated encoder reads the bytes of a value.
+    enum class TextSet { Windows1252, Rds, Utf8 };
 
     struct ReceivedLine {
         QByteArray text; // without its line end
@@ -77,6 +83,12 @@ public:
 
     void setValue(const QByteArray& name, const QByteArray& value);
     QByteArray value(const QByteArray& name) const;
+    void setTextSet(TextSet set);
+    // LF alone ends a line too (an encoder set for LF line ends). Off by default: a terminal that echoes with
+    // CR turned into LF would then feed the encoder's own answers back to it as lines.
+    void setLfEndsLines(bool on);
+    // The value of name as the encoder reads it in its text set (a byte without a character is U+FFFD).
+    QString text(const QByteArray& name) const;
 
     QList<ReceivedLine> receivedLines() const;
     QByteArray receivedBytes() const; // everything received, line ends included

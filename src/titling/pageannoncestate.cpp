@@ -171,6 +171,8 @@ void PageAnnonceState::Broadcast(const QByteArray& name) {
     }
     const QByteArray normalise = titling_.Normalise(current_.information);
     queue_.AjouterEnvoi(name + '=' + normalise, AnswerTarget::None);
+    for (const QByteArray& line : titling_.announcementLines(current_.information))
+        queue_.AjouterEnvoi(line, AnswerTarget::None);
     SetLight(AnnonceLedGreen, true);
     if (state_.DesinstallationEnCours()) return;
     titling_.ShowSentTitle(normalise);

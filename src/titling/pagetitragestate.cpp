@@ -137,6 +137,28 @@ void PageTitrageState::armTitleSource() {
     if (hadFailure) emit sourceFailureChanged({});
 }
 
+void PageTitrageState::setProfile(const EncoderProfile& profile) {
+    if (profile == profile_) return;
+    profile_ = profile;
+    emit profileChanged(profile_);
+}
+
+RadioTextShaping PageTitrageState::shaping() const {
+    RadioTextShaping s;
+    s.upperCase = options_.Majuscules;
+    s.noAccents = options_.Accents;
+    s.cleanUp = options_.Nettoyer;
+    return s;
+}
+
+TitleLines PageTitrageState::currentTitleLines() const {
+    return composeTitleLines(CommandName(), Normalise(lastRawTitle_), prefix_, lastRawTitle_, shaping(), profile_);
+}
+
+QList<QByteArray> PageTitrageState::announcementLines(const QByteArray& information) const {
+    return composeAnnouncementLines(prefix_, information, shaping(), profile_);
+}
+
 void PageTitrageState::ActualiserTitrage() {
     const bool sameSettings = titleSourceKind(source_) != TitleSourceKind::Http || armedNowPlaying_ == nowPlaying_;
     if (titleSource_->address() == source_ && sameSettings) {
@@ -152,6 +174,7 @@ void PageTitrageState::NotificationODLChanged() {
     const TitleReading reading = titleSource_->read();
     Tracer("title read");
     const QByteArray normalise = Normalise(reading.title);
+    lastRawTitle_ = reading.title;
     if (reading.exists)
         showCurrentTitle({textrules::doubleAmpersands(normalise), LabelStyle::BoldItalic});
     else
@@ -160,13 +183,19 @@ void PageTitrageState::NotificationODLChanged() {
 }
 
 // The sending steps: nothing at all unless the link is up, a command name is set and no announcement holds
-// the encoder; a title at which the trigger text has just appeared may be withheld.
+// the encoder; a title at which the trigger text has just appeared may be withheld. An empty text is not
+// sent (Com_Text says so), but the read-back still runs.
 void PageTitrageState::Send(const QByteArray& rawTitle, const QByteArray& normalise) {
     const QByteArray name = CommandName();
     if (!port_.Connected() || name.isEmpty() || (announcement_ && announcement_->AnnouncementActive())) return;
     if (event_ && event_->VerifierEvenement(rawTitle) && event_->WithholdTitle()) return;
-    queue_.AjouterEnvoi(name + '=' + normalise, AnswerTarget::None);
-    ShowSentTitle(normalise);
+    const TitleLines title = composeTitleLines(name, normalise, prefix_, rawTitle, shaping(), profile_);
+    for (const QByteArray& line : title.lines)
+        queue_.AjouterEnvoi(line, AnswerTarget::None);
+    if (title.lines.isEmpty())
+        emit comTextChanged({title.withheld, LabelStyle::Italic});
+    else
+        ShowSentTitle(normalise);
     if (!sendSettings_.responseWaitOff) queue_.AjouterEnvoi(name + '?', AnswerTarget::Com_PS);
 }
 

@@ -12,11 +12,13 @@
 #include "core/settings_table.h"
 #include "serial/command_name.h"
 #include "serial/commandsink.h"
+#include "serial/encoderprofile.h"
 #include "serial/titlerefresh.h"
 #include "titling/httptitlesource.h"
 #include "titling/sourcecredentials.h"
 #include "titling/tfilenotification.h"
 #include "titling/titlegate.h"
+#include "titling/titlelines.h"
 #include "titling/tscrutedossier.h"
 
 #include <QByteArray>
@@ -94,6 +96,15 @@ public:
     void setCommand(const QByteArray& command);
     QByteArray CommandName() const { return ::CommandName(command_); }
 
+    // The encoder profile: RadioText and RT+ lines after each title, and the character set that decides
+    // whether a text is empty on air. Setting it does not run the flow.
+    const EncoderProfile& Profile() const { return profile_; }
+    void setProfile(const EncoderProfile& profile);
+    // The lines the last title read produces now (sent or not), with the reason when none would be sent.
+    TitleLines currentTitleLines() const;
+    // The lines that go with an announcement text (its RadioText, empty RT+ tags).
+    QList<QByteArray> announcementLines(const QByteArray& information) const;
+
     // The current title (Titre_Courant): "(indéfini)" in italics until a title file is read.
     const StyledCaption& CurrentTitle() const { return currentTitle_; }
 
@@ -137,6 +148,7 @@ signals:
     void optionsChanged(const TitlingOptions& options);
     void commandChanged(const QByteArray& command);
     void currentTitleChanged(const StyledCaption& title);
+    void profileChanged(const EncoderProfile& profile);
     // Com_Text on the port page: the title just queued, bold italics.
     void comTextChanged(const StyledCaption& text);
     // The selected source's failure changed ("" when it works again).
@@ -147,6 +159,7 @@ signals:
 private:
     void Send(const QByteArray& rawTitle, const QByteArray& normalise);
     void showCurrentTitle(const StyledCaption& title);
+    RadioTextShaping shaping() const;
     std::unique_ptr<TitleSource> makeTitleSource();
     // source without the password it may hold, the password kept in the credentials file.
     QByteArray keepPasswordApart(const QByteArray& source);
@@ -165,6 +178,8 @@ private:
     TitlingOptions options_;
     QByteArray command_{settings::CommandTemplate.defaultText()};
     StyledCaption currentTitle_{captions::Undefined, LabelStyle::Italic};
+    EncoderProfile profile_;
+    QByteArray lastRawTitle_;
     NowPlayingSettings nowPlaying_;
     NowPlayingSettings armedNowPlaying_;
     SourceCredentials credentials_;

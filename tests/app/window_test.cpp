@@ -13,6 +13,7 @@
 #include "support/fake_notification_area.h"
 #include "support/wait.h"
 #include "support/window_env.h"
+#include "titling/widgets/encoderpagewidget.h"
 #include "titling/widgets/pageaction.h"
 #include "titling/widgets/pageamorcage.h"
 #include "titling/widgets/pageannonce.h"
@@ -113,6 +114,7 @@ TEST_F(WindowTest, FrameAndPagesAsDesigned) {
     const Page pages[] = {
         {window->Classeur, 0, "Fonctions RDS", window->PageRDS},
         {window->Classeur, 1, "A propos", window->aPropos},
+        {window->Classeur, 2, "Encodeur", window->encoderPage},
         {window->ClasseurRDS, 0, "Titrage", window->pageTitrage},
         {window->ClasseurRDS, 1, "Port COM", window->pageParametrage},
         {window->ClasseurRDS, 2, QString::fromUtf8("Evénement"), window->pageAction},
@@ -131,7 +133,7 @@ TEST_F(WindowTest, FrameAndPagesAsDesigned) {
         EXPECT_EQ(panel->frameShape(), QFrame::NoFrame);
         EXPECT_EQ(panel->palette().color(QPalette::Window), windowColour());
     }
-    EXPECT_EQ(window->Classeur->count(), 2);
+    EXPECT_EQ(window->Classeur->count(), 3);
     EXPECT_EQ(window->ClasseurRDS->count(), 7);
     EXPECT_TRUE(window->Classeur->drawnTabBar()->ownerDrawn());
     EXPECT_TRUE(window->ClasseurRDS->drawnTabBar()->ownerDrawn());

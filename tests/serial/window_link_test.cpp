@@ -15,6 +15,7 @@
 #include "support/window_env.h"
 #include "ui/widgets/drawntabwidget.h"
 
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -108,6 +109,51 @@ TEST(WindowJournalTest, AJournalThatCannotBeWrittenIsSaidOnThePortPageAndExchang
     const qsizetype before = enc.receivedLines().size();
     window.pageParametrageState->Com_PS_LabelClick();
     EXPECT_TRUE(waitUntil([&] { return enc.receivedLines().size() > before; }, 20000));
+}
+
+} // namespace
+
+namespace {
+
+// An answer "NO" is a refusal: shown in Com_Erreur in the error colour with the command and the answer, and
+// journalled; the next accepted command clears it. A value read back is no verdict.
+TEST(WindowRefusalTest, ARefusedCommandIsShownInTheErrorColourUntilACommandIsAccepted) {
+    QTemporaryDir dir;
+    WindowEnv fenv{QFile::encodeName(dir.path())};
+    QDir().mkpath(QFile::decodeName(fenv.dossierDonnees()));
+    TODLPluginRDS window{QByteArray()};
+    window.FormCreate();
+    PageParametrageState& page = *window.pageParametrageState;
+    page.Com_Port.Choose(page.Com_Port.IndexOfNoCase(BuiltInEncoder::EntryName()));
+    page.Com_LedClick();
+    ASSERT_TRUE(window.ComPort1.Connected());
+    const auto ask = [&](const QByteArray& request) {
+        page.Requete = request;
+        page.Requete_DemanderClick();
+        EXPECT_TRUE(waitUntil([&] { return window.FileEnvoi.isEmpty(); }, 20000));
+    };
+    QLabel* error = window.pageParametrage->Com_Erreur;
+    const QColor normal = error->palette().color(QPalette::WindowText);
+
+    ask("BAD NAME=1");
+    ASSERT_TRUE(waitUntil([&] { return page.Com_Erreur_Refusal(); }, 20000));
+    EXPECT_EQ(page.Com_Erreur, "Commande refus\xE9"
+                               "e par l'encodeur : BAD NAME=1 (r\xE9ponse NO)");
+    EXPECT_EQ(error->text(), QString::fromUtf8("Commande refusée par l'encodeur : BAD NAME=1 (réponse NO)"));
+    EXPECT_NE(error->palette().color(QPalette::WindowText), normal);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return window.exchangeJournalPage->Journal_View->toPlainText().contains(
+                QString::fromUtf8("* Commande refusée par l'encodeur : BAD NAME=1"));
+        },
+        20000));
+
+    ask("PS_TEXT?"); // a value: no verdict, the refusal stays
+    EXPECT_TRUE(page.Com_Erreur_Refusal());
+    ask("PS_TEXT=OK");
+    ASSERT_TRUE(waitUntil([&] { return !page.Com_Erreur_Refusal(); }, 20000));
+    EXPECT_EQ(page.Com_Erreur, "(aucune) ");
+    EXPECT_EQ(error->palette().color(QPalette::WindowText), normal);
 }
 
 } // namespace

@@ -79,10 +79,10 @@ TEST_F(WindowPortTest, StartRestoresOpensThePortItLeftOpenAndSavesThePortSetting
     EXPECT_FALSE(window->State.DemarrageEnCours);
     EXPECT_EQ(window->CurrentSendSettings.delayMs, 100);
     EXPECT_EQ(window->windowTitle(), "Radio Test - Ondaline Plugin RDS");
-    // Opening: the status query, then the title flow (no title file: the command name and "=" alone) and its
-    // read-back; the response-wait switch at the end of the start re-sends the title and queries the status.
+    // Opening: the status query, then the title flow (no title file: an empty text, which is not sent) with its
+    // read-back; the response-wait switch at the end of the start runs the flow again and queries the status.
     ASSERT_TRUE(idle());
-    EXPECT_EQ(lines(*enc), (QByteArrayList{"PS_TEXT", "PS_TEXT=", "PS_TEXT?", "PS_TEXT=", "PS_TEXT?", "PS_TEXT"}));
+    EXPECT_EQ(lines(*enc), (QByteArrayList{"PS_TEXT", "PS_TEXT?", "PS_TEXT?", "PS_TEXT"}));
     EXPECT_EQ(enc->lineSettings().baudRate, 19200);
     EXPECT_EQ(page->Com_PS->text(), "PS_TEXT=");
     EXPECT_TRUE(page->Com_PS->font().bold());
@@ -172,7 +172,7 @@ TEST_F(WindowPortTest, TheUsersActionsReachTheHandlers) {
     emit page->Com_Parite->activated(page->Com_Parite->findText("Impaire"));
     EXPECT_EQ(settings().ReadString(settings::Parity.section(), settings::Parity.key()), "Impaire");
     ASSERT_TRUE(idle());
-    EXPECT_EQ(lines(*enc), (QByteArrayList{"PS_TEXT=", "PS_TEXT?", "PS_TEXT"}));
+    EXPECT_EQ(lines(*enc), (QByteArrayList{"PS_TEXT?", "PS_TEXT"})); // the empty title is not sent
 
     // Enter in the request box sends it; the answer shows in the answer box as it came.
     enc->queueRawReply("A & B\r\n");

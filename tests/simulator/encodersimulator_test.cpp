@@ -93,6 +93,37 @@ TEST_F(EncoderSimulatorTest, DialectsAnswerSetQueryAndStatusLines) {
     EXPECT_EQ(sim.receivedLines()[0].text, "PS_TEXT=NOEL A PARIS");
 }
 
+// When asked, LF alone ends a line as CR does; the LF of a CR LF ends nothing more, even when it comes in a
+// later read.
+TEST_F(EncoderSimulatorTest, LinesEndWithCrLfCrOrLf) {
+    sim.setLfEndsLines(true);
+    Terminal line(sim.slavePath());
+    ASSERT_TRUE(line.isOpen());
+    for (const QByteArray& bytes :
+         {QByteArray("A=1\n"), QByteArray("B=2\r"), QByteArray("\n"), QByteArray("C=3\r\n")}) {
+        line.send(bytes);
+        line.receive(50);
+    }
+    ASSERT_TRUE(sim.waitForLines(3, 3000));
+    const QList<EncoderSimulator::ReceivedLine> got = sim.receivedLines();
+    ASSERT_EQ(got.size(), 3);
+    EXPECT_EQ(got[0].text, "A=1");
+    EXPECT_EQ(got[1].text, "B=2");
+    EXPECT_EQ(got[2].text, "C=3");
+}
+
+// A value is read as the encoder's text set: the same bytes show other letters in another set.
+TEST_F(EncoderSimulatorTest, ValuesAreReadInTheTextSet) {
+    sim.setValue("RT1", "No\x93l");
+    sim.setValue("TEXT", "No\xC3\xABl");
+    sim.setTextSet(EncoderSimulator::TextSet::Rds);
+    EXPECT_EQ(sim.text("RT1"), QStringLiteral(u"No\u00EBl"));
+    sim.setTextSet(EncoderSimulator::TextSet::Utf8);
+    EXPECT_EQ(sim.text("TEXT"), QStringLiteral(u"No\u00EBl"));
+    sim.setTextSet(EncoderSimulator::TextSet::Windows1252);
+    EXPECT_EQ(sim.text("RT1"), QStringLiteral(u"No\u201Cl"));
+}
+
 TEST_F(EncoderSimulatorTest, KnobsShapeTheAnswer) {
     Terminal line(sim.slavePath());
     sim.setEcho(true);

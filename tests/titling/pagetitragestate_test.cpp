@@ -181,7 +181,8 @@ TEST_F(TitleFlowTest, CurrentTitleAndTransmittedTitleLabels) {
          "RADIO - ",
          {undefined, LabelStyle::Italic},
          "PS_TEXT=RADIO -"},
-        {"missing file and no prefix", nullptr, "", "", {undefined, LabelStyle::Italic}, "PS_TEXT="},
+        // An empty text is not sent: the read-back alone goes, and Com_Text says why.
+        {"missing file and no prefix", nullptr, "", "", {undefined, LabelStyle::Italic}, "PS_TEXT?"},
     };
     port.Open();
     for (const Row& row : rows) {
@@ -200,9 +201,10 @@ TEST_F(TitleFlowTest, CurrentTitleAndTransmittedTitleLabels) {
         ASSERT_FALSE(queued.empty()) << row.name;
         EXPECT_EQ(queued.front().text, row.command) << row.name;
         const QByteArray sentTitle = row.command.mid(int(sizeof("PS_TEXT=")) - 1);
-        EXPECT_EQ(comText, (std::vector<StyledCaption>{
-                               StyledCaption{textrules::doubleAmpersands(sentTitle), LabelStyle::BoldItalic}}))
-            << row.name;
+        const StyledCaption shown = row.command.endsWith('?')
+                                        ? StyledCaption{kEmptyTextWithheld, LabelStyle::Italic}
+                                        : StyledCaption{textrules::doubleAmpersands(sentTitle), LabelStyle::BoldItalic};
+        EXPECT_EQ(comText, std::vector<StyledCaption>{shown}) << row.name;
     }
 }
 
@@ -360,9 +362,10 @@ TEST_F(TitleFlowTest, TheTitleFileReplacedDeletedAndRecreated) {
     EXPECT_EQ(received().first(), "PS_TEXT=RENAMED IN");
     forgetSoFar();
 
+    // Gone: an empty text, which is not sent; the read-back still is.
     ASSERT_EQ(::unlink(title.constData()), 0);
-    ASSERT_TRUE(encoderGot(2));
-    EXPECT_EQ(received().first(), "PS_TEXT=");
+    ASSERT_TRUE(encoderGot(1));
+    EXPECT_EQ(received(), QByteArrayList{"PS_TEXT?"});
     EXPECT_EQ(titling.CurrentTitle(), (StyledCaption{captions::Undefined, LabelStyle::Italic}));
     forgetSoFar();
 
@@ -374,13 +377,12 @@ TEST_F(TitleFlowTest, TheTitleFileReplacedDeletedAndRecreated) {
     // Turned into a FIFO: read as empty, without waiting for a writer.
     ASSERT_EQ(::unlink(title.constData()), 0);
     ASSERT_EQ(::mkfifo(title.constData(), 0644), 0);
-    ASSERT_TRUE(encoderGot(2));
+    ASSERT_TRUE(encoderGot(1));
     titling.ActualiserTitrage();
     EXPECT_EQ(titling.CurrentTitle(), (StyledCaption{"", LabelStyle::BoldItalic}));
+    ASSERT_FALSE(queued.empty());
     for (const Queued& q : queued)
-        if (q.destination == AnswerTarget::None) {
-            EXPECT_EQ(q.text, "PS_TEXT=");
-        }
+        EXPECT_EQ(q.text, "PS_TEXT?"); // the empty text is not sent
 }
 
 TEST_F(TitleFlowTest, TheWatchedFolderDeletedWhileWatched) {
@@ -393,12 +395,13 @@ TEST_F(TitleFlowTest, TheWatchedFolderDeletedWhileWatched) {
     forgetSoFar();
     ASSERT_TRUE(QDir(QFile::decodeName(sub)).removeRecursively());
     ASSERT_TRUE(waitUntil([&] { return titling.CurrentTitle().style == LabelStyle::Italic; }));
-    // Nothing spins: the flow answers at once and the window's thread keeps running.
-    ASSERT_TRUE(encoderGot(2));
+    // Nothing spins: the flow answers at once and the window's thread keeps running. The title is empty now:
+    // only its read-back goes.
+    ASSERT_TRUE(encoderGot(1));
     processEventsFor(300);
     const size_t afterDeletion = queued.size();
     titling.ActualiserTitrage();
-    EXPECT_EQ(queued.size(), afterDeletion + 2);
+    EXPECT_EQ(queued.size(), afterDeletion + 1);
     EXPECT_EQ(titling.CurrentTitle(), (StyledCaption{captions::Undefined, LabelStyle::Italic}));
 }
 

@@ -11,6 +11,7 @@
 #include "serial/pageparametragestate.h"
 #include "serial/widgets/exchangejournalpage.h"
 #include "serial/widgets/pageparametrage.h"
+#include "titling/widgets/encoderpagewidget.h"
 #include "titling/widgets/pageaction.h"
 #include "titling/widgets/pageamorcage.h"
 #include "titling/widgets/pageannonce.h"
@@ -50,8 +51,8 @@ TODLPluginRDS::TODLPluginRDS(QByteArray firstArgument, QWidget* parent)
       Supervisor(ComPort1, State), Titling(ComPort1, FileEnvoi, CurrentSendSettings, Settings, State),
       Event(Settings, FileEnvoi, State), Batch(ComPort1, FileEnvoi),
       Announcement(ComPort1, Titling, FileEnvoi, CurrentSendSettings, Settings, State),
-      Saving(Settings, Batch, Event, Announcement, State), firstArgument_(std::move(firstArgument)),
-      general_(Settings, State) {
+      Saving(Settings, Batch, Event, Announcement, State), Encoder(Titling, Settings, State),
+      firstArgument_(std::move(firstArgument)), general_(Settings, State) {
     // Known before anything runs, so that an uninstall knows it even when the start sequence stopped early.
     State.DossierDonnees = ComputeDataFolder(FolderOf(ExecutablePath()));
     State.AddUninstallCloser([this] {
@@ -96,6 +97,8 @@ void TODLPluginRDS::CreatePages() {
     fill(PageRDS, ClasseurRDS);
     Classeur->addTab(PageRDS, uiText("Fonctions RDS"));
     Classeur->addTab(aPropos = new APropos(State), uiText("A propos"));
+    // Beside "A propos": the inner row of tabs is full at the window's default width.
+    Classeur->addTab(encoderPage = new EncoderPageWidget, uiText("Encodeur"));
     ClasseurRDS->addTab(pageTitrage = new PageTitrage, uiText("Titrage"));
     ClasseurRDS->addTab(pageParametrage = new PageParametrage, uiText("Port COM"));
     ClasseurRDS->addTab(pageAction = new PageAction(Event), uiText("Ev\xE9nement"));
@@ -249,6 +252,14 @@ void TODLPluginRDS::BindPortPage() {
             [this] { guarded([this] { Options_NomFluxChange(); }); });
     BindTitlingCommand();
     BindJournal();
+    BindEncoderProfile();
+}
+
+// The profile's character set and line end apply to every line the queue sends.
+void TODLPluginRDS::BindEncoderProfile() {
+    connect(&Titling, &PageTitrageState::profileChanged, this,
+            [this](const EncoderProfile& profile) { FileEnvoi.setLineFormat(profile.format); });
+    encoderPage->bind(Encoder);
 }
 
 // Each exchange goes to the link supervisor (journal line, silent-encoder watch); a journal that cannot be

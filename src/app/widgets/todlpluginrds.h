@@ -13,6 +13,7 @@
 #include "serial/sendqueue.h"
 #include "serial/streamnamesource.h"
 #include "serial/tcomport.h"
+#include "titling/encoderpage.h"
 #include "titling/pageactionstate.h"
 #include "titling/pageamorcagestate.h"
 #include "titling/pageannoncestate.h"
@@ -38,6 +39,7 @@ class PageAnnonce;
 class PageIntitule;
 class ExchangeJournalPage;
 class APropos;
+class EncoderPageWidget;
 class PIconeWindow;
 class QAction;
 class QMenu;
@@ -90,6 +92,7 @@ public:
     PageIntitule* pageIntitule;
     ExchangeJournalPage* exchangeJournalPage;
     APropos* aPropos;
+    EncoderPageWidget* encoderPage;
 
     // Components and the state of the run. The port outlives the queue that sends through it.
     TPiconeBarreTache PIcone;
@@ -114,6 +117,8 @@ public:
     PageAmorcageState Batch;
     PageAnnonceState Announcement;
     DeferredCommandSave Saving;
+    // The encoder profile (page "Encodeur"): character set and line end of the queue, RadioText and RT+.
+    EncoderPage Encoder;
     // Every exchange and link event, in the data folder's "journal.txt"; written out when the window goes.
     ExchangeJournal Journal;
 
@@ -140,6 +145,7 @@ private:
     void PrepareCommandLists();
     void RestoreCommandLists();
     void BindJournal();
+    void BindEncoderProfile();
     void Options_NomFluxChange();
     void PreparePIcone();
     void SelectPage(DrawnTabWidget* classeur, int index);

@@ -152,6 +152,7 @@ void TODLPluginRDS::RestoreControlSettings() {
     pageParametrageState->RestoreSettings();
     Announcement.Restore(Settings);
     Titling.RestorePrefixAndOptions(Settings);
+    Encoder.restore(Settings);
 }
 
 // Putting the name into its box runs the box's change handler, which names the window.

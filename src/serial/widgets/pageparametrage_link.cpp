@@ -102,6 +102,10 @@ void PageParametrage::refresh() {
                        static_cast<QWidget*>(Reponse), static_cast<QWidget*>(Com_PS_Label)})
         w->setEnabled(p.WaitForResponse);
     SetCaption(Com_Erreur, p.Com_Erreur);
+    QPalette errorColours = Com_Erreur->palette();
+    errorColours.setColor(QPalette::WindowText,
+                          p.Com_Erreur_Refusal() ? kErrorColour : palette().color(QPalette::WindowText));
+    Com_Erreur->setPalette(errorColours);
     Com_Erreur->setToolTip(cp1252::toUnicode(p.Com_Erreur_Hint));
     showLabel(Com_Text, p.Com_Text);
     showLabel(Com_PS, p.Com_PS);
