@@ -31,7 +31,7 @@ QByteArray ShortcutCommand(const QByteArray& target, const QList<QByteArray>& ar
 }
 
 bool CreerRaccourci(const QByteArray& target, const QByteArray& file, const QByteArray& description,
-                    const QList<QByteArray>& arguments, const QByteArray& icon) {
+                    const QList<QByteArray>& arguments, const QByteArray& icon, const QByteArray& categories) {
     const QByteArray path = ShortcutFileName(file);
     if (extension(path) == ".URL") {
         IniDocument shortcut;
@@ -39,6 +39,6 @@ bool CreerRaccourci(const QByteArray& target, const QByteArray& file, const QByt
         return platform::replaceFile(path, shortcut.toBytes());
     }
     const QByteArray text = platform::desktopLauncherText(displayName(path), cp1252::toUnicode(description).toUtf8(),
-                                                          ShortcutCommand(target, arguments), icon);
+                                                          ShortcutCommand(target, arguments), icon, categories);
     return platform::replaceFile(path, text);
 }

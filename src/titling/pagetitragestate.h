@@ -54,8 +54,8 @@ public:
     // sendSettings: the port page's send settings, read for "Délai OFF" (Com_Delai_Desactiver) at each title.
     // settings: the settings file written by Com_CommandeChange. state: Com_CommandeChange does nothing once an
     // uninstall is under way. All five must outlive the flow.
-    PageTitrageState(const TCustomComPort& port, CommandSink& queue, const SendSettings& sendSettings, IniFile& settings,
-                     const ProgramState& state, QObject* parent = nullptr);
+    PageTitrageState(const TCustomComPort& port, CommandSink& queue, const SendSettings& sendSettings,
+                     IniFile& settings, const ProgramState& state, QObject* parent = nullptr);
     ~PageTitrageState() override; // stops the watcher
 
     // Whether the stored settings are being applied, read at each use; not loading until bound.
@@ -100,8 +100,8 @@ public:
     void ScanSources(const QByteArray& applicationFolder);
 
     // Start of the program, while the stored settings are applied (nothing is written). RestoreSource:
-    // a stored "Source" is added to the list when absent and selected. RestoreCommand: "COM"/"Commande",
-    // default "PS_TEXT". RestorePrefixAndOptions: "Prefixe" and the four options. Every "þ" is removed
+    // a stored "Source" is added when absent and selected; none: the host's listed file. RestoreCommand:
+    // "COM"/"Commande", default "PS_TEXT". RestorePrefixAndOptions: "Prefixe", the options. Every "þ" is removed
     // from the template and the prefix.
     void RestoreSource(const IniFile& file);
     void RestoreCommand(const IniFile& file);

@@ -10,6 +10,7 @@
 #include "support/xsession.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPoint>
 #include <gtest/gtest.h>
 
@@ -115,7 +116,21 @@ TEST_F(TrayE2eTest, TheIconShowsTheWindowAndItsMenuQuitsAfterTheConfirmation) {
     ASSERT_TRUE(testsupport::waitUntil([&] { return !x.Visible(window); }, deadlineMs)) << trace().constData();
     EXPECT_EQ(program.process().state(), QProcess::Running);
 
-    x.Click(centre, 1);
+    // The left click toggles: the first shows the window, a second hides it, a third shows it again. Each
+    // click comes once the double-click interval since the last is over, or the two would be one double
+    // click.
+    QElapsedTimer sinceClick;
+    const auto click = [&] {
+        testsupport::waitUntil([&] { return sinceClick.isValid() && sinceClick.elapsed() > 1000; }, 1500);
+        x.Click(centre, 1);
+        sinceClick.start();
+    };
+    sinceClick.start();
+    click();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return x.Visible(window); }, deadlineMs)) << trace().constData();
+    click();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !x.Visible(window); }, deadlineMs)) << trace().constData();
+    click();
     ASSERT_TRUE(testsupport::waitUntil([&] { return x.Visible(window); }, deadlineMs)) << trace().constData();
 
     // The pages are saved by the way out: take them out of the file first.
@@ -132,15 +147,16 @@ TEST_F(TrayE2eTest, TheIconShowsTheWindowAndItsMenuQuitsAfterTheConfirmation) {
         deadlineMs))
         << "no menu opened";
     capture("tray-menu.png");
-    // The menu holds the quit entry alone: a click in its middle takes it. A click that came before the menu
-    // was ready to take it is made again.
+    // The quit entry is the menu's last: a click just above its bottom edge takes it. A click that came
+    // before the menu was ready to take it is made again.
     QByteArray question;
     const auto questionVisible = [&] {
         question = x.MainWindow("Plugin Radio Test");
         return !question.isEmpty() && x.Visible(question);
     };
     for (int attempt = 0; attempt < 5 && !questionVisible(); ++attempt) {
-        x.Click(x.Centre(menu), 1);
+        const QRect frame = x.Geometry(menu);
+        x.Click(QPoint(frame.center().x(), frame.bottom() - 10), 1);
         testsupport::waitUntil(questionVisible, deadlineMs / 5);
     }
     ASSERT_TRUE(questionVisible()) << "the quit entry asked nothing";

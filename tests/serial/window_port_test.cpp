@@ -154,6 +154,11 @@ TEST_F(WindowPortTest, ControlsAsDesigned) {
     EXPECT_EQ(page->Com_Text->text(), QString::fromUtf8("(indéfini) "));
     EXPECT_TRUE(page->Com_Text->font().italic());
     EXPECT_EQ(page->Com_Etat->text(), QString::fromUtf8("Arrêté"));
+    // The state and the indicator are the port's switch: a hand over them and a tooltip that says so.
+    for (QWidget* bascule : std::initializer_list<QWidget*>{page->Com_Etat, page->Com_Led}) {
+        EXPECT_EQ(bascule->cursor().shape(), Qt::PointingHandCursor) << bascule->objectName().toStdString();
+        EXPECT_EQ(bascule->toolTip(), "Cliquez pour ouvrir ou fermer le port");
+    }
 }
 
 TEST_F(WindowPortTest, TheUsersActionsReachTheHandlers) {

@@ -115,6 +115,11 @@ void PageParametrage::createControls() {
     Com_Led->setObjectName("Com_Led");
     Com_Led->SetKind(lkGreenLight);
     Com_Led->setFixedSize(77, 22);
+    // The state and the indicator open and close the port: they say so to the eye and the pointer.
+    for (QWidget* bascule : std::initializer_list<QWidget*>{Com_Etat, Com_Led}) {
+        bascule->setCursor(Qt::PointingHandCursor);
+        bascule->setToolTip(u("Cliquez pour ouvrir ou fermer le port"));
+    }
 
     const std::tuple<TComComboBox**, ComSettingList*, const char*, QLabel**, const char*, const char*> lists[] = {
         {&Com_Port, &page_->Com_Port, "Com_Port", &Com_Port_Label, "Com_Port_Label", "Port :"},
