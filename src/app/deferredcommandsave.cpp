@@ -2,6 +2,7 @@
 
 #include "core/apperror.h"
 #include "core/inifile.h"
+#include "core/programstate.h"
 #include "core/settings_table.h"
 #include "titling/pageactionstate.h"
 #include "titling/pageamorcagestate.h"
@@ -9,8 +10,8 @@
 
 DeferredCommandSave::DeferredCommandSave(IniFile& settings, const PageAmorcageState& batch,
                                          const PageActionState& event, const PageAnnonceState& announcement,
-                                         QObject* parent)
-    : QObject(parent), settings_(settings), batch_(batch), event_(event), announcement_(announcement) {
+                                         const ProgramState& state, QObject* parent)
+    : QObject(parent), settings_(settings), batch_(batch), event_(event), announcement_(announcement), state_(state) {
     HorlogeEnregistrement.setInterval(DelayMs);
     HorlogeEnregistrement.setSingleShot(true);
     connect(&HorlogeEnregistrement, &QTimer::timeout, this,
@@ -18,7 +19,7 @@ DeferredCommandSave::DeferredCommandSave(IniFile& settings, const PageAmorcageSt
 }
 
 void DeferredCommandSave::Commandes_MemoChange() {
-    if (ChargementEnCours()) return;
+    if (state_.SavingHeld()) return;
     HorlogeEnregistrement.start();
 }
 

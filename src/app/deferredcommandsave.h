@@ -10,12 +10,11 @@
 #include <QObject>
 #include <QTimer>
 
-#include <functional>
-
 class IniFile;
 class PageAmorcageState;
 class PageAnnonceState;
 class PageActionState;
+class ProgramState;
 
 class DeferredCommandSave : public QObject, public DeferredSave {
     Q_OBJECT
@@ -23,12 +22,10 @@ class DeferredCommandSave : public QObject, public DeferredSave {
 public:
     static constexpr int DelayMs = 5000;
 
-    // Everything given must outlive the save.
+    // Everything given must outlive the save. state: while its saving is held (stored settings being
+    // applied), edits are not saved by themselves.
     DeferredCommandSave(IniFile& settings, const PageAmorcageState& batch, const PageActionState& event,
-                        const PageAnnonceState& announcement, QObject* parent = nullptr);
-
-    // Whether the stored settings are being applied (edits made then are not saved by themselves).
-    std::function<bool()> ChargementEnCours = [] { return false; };
+                        const PageAnnonceState& announcement, const ProgramState& state, QObject* parent = nullptr);
 
     // An edit of a list or of an announcement text: unless loading, the timer starts again from zero.
     void Commandes_MemoChange() override;
@@ -52,4 +49,5 @@ private:
     const PageAmorcageState& batch_;
     const PageActionState& event_;
     const PageAnnonceState& announcement_;
+    const ProgramState& state_;
 };

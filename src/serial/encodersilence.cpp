@@ -5,7 +5,7 @@
 EncoderSilence::EncoderSilence(QObject* parent) : QObject(parent) {
     probe_.setInterval(ProbeIntervalMs);
     connect(&probe_, &QTimer::timeout, this, [this] {
-        if (OnProbe) guarded(OnProbe);
+        if (observer_) guarded([this] { observer_->ProbeDue(); });
     });
 }
 

@@ -10,7 +10,13 @@
 #include <QObject>
 #include <QTimer>
 
-#include <functional>
+// Who is asked for the probe while the encoder is silent: the link supervisor in the program.
+class SilenceObserver {
+public:
+    virtual ~SilenceObserver() = default;
+    // Queue something the encoder should answer. Errors go to the application-wide handler.
+    virtual void ProbeDue() = 0;
+};
 
 class EncoderSilence : public QObject {
     Q_OBJECT
@@ -31,11 +37,12 @@ public:
     bool Silent() const { return silent_; }
     int Unanswered() const { return unanswered_; }
 
-    // Asked for every ProbeIntervalMs while silent: queue something the encoder should answer.
-    std::function<void()> OnProbe;
+    // Asked for the probe every ProbeIntervalMs while silent; none until set. observer must outlive the watch.
+    void setObserver(SilenceObserver* observer) { observer_ = observer; }
 
 private:
     int unanswered_ = 0;
     bool silent_ = false;
     QTimer probe_;
+    SilenceObserver* observer_ = nullptr;
 };

@@ -12,13 +12,12 @@
 #include <QTimer>
 
 LinkSupervisor::LinkSupervisor(TCustomComPort& port, const ProgramState& state, QObject* parent)
-    : QObject(parent), Reconnection(port, state), port_(&port) {
-    Reconnection.OnLost = [this](const EComPort& error) { portLost(error); };
-    Reconnection.OnRetryFailed = [this](const EComPort& error) { retryFailed(error); };
-    Reconnection.OnRestored = [this] { restored(); };
-    Silence.OnProbe = [this] {
-        if (port_ && port_->Connected()) emit probeWanted();
-    };
+    : QObject(parent), Reconnection(port, state, *this), port_(&port) {
+    Silence.setObserver(this);
+}
+
+void LinkSupervisor::ProbeDue() {
+    if (port_ && port_->Connected()) emit probeWanted();
 }
 
 void LinkSupervisor::BindJournal(ExchangeJournal& journal) {
@@ -94,7 +93,7 @@ void LinkSupervisor::silenceChanged(EncoderSilence::Change change) {
     emit statusChanged();
 }
 
-void LinkSupervisor::portLost(const EComPort& error) {
+void LinkSupervisor::PortLost(const EComPort& error) {
     retryError_.clear();
     logEvent("Liaison perdue (" + error.Message() + ") : nouvel essai toutes les " +
              QByteArray::number(PortReconnector::RetryIntervalMs / 1000) + " s sur " + Reconnection.LostPort());
@@ -103,14 +102,14 @@ void LinkSupervisor::portLost(const EComPort& error) {
 }
 
 // Each distinct failure of the retries is shown and journalled once, not every 2 s.
-void LinkSupervisor::retryFailed(const EComPort& error) {
+void LinkSupervisor::RetryFailed(const EComPort& error) {
     if (error.Message() == retryError_) return;
     retryError_ = error.Message();
     logEvent("Nouvel essai sans succ\xE8s : " + error.Message());
     emit linkError(error.Message());
 }
 
-void LinkSupervisor::restored() {
+void LinkSupervisor::PortRestored() {
     retryError_.clear();
     logEvent("Liaison r\xE9tablie sur " + (port_ ? port_->Port() : QByteArray()));
     emit statusChanged();

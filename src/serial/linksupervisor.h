@@ -9,6 +9,7 @@
 #include "serial/builtinencoder.h"
 #include "serial/encodersilence.h"
 #include "serial/exchange.h"
+#include "serial/exchangeobserver.h"
 #include "serial/portreconnector.h"
 
 #include <QByteArray>
@@ -27,7 +28,7 @@ struct LinkStatus {
     bool operator==(const LinkStatus&) const = default;
 };
 
-class LinkSupervisor : public QObject {
+class LinkSupervisor : public QObject, public ExchangeObserver, private ReconnectionObserver, private SilenceObserver {
     Q_OBJECT
 
 public:
@@ -46,8 +47,8 @@ public:
 
     // The port was opened or closed: journalled, and the silence watch starts again.
     void PortOpenedOrClosed();
-    // The send queue's report of an exchange that ran (error: the message of a failed one).
-    void ExchangeDone(const ExchangeResult& exchange, const QByteArray& error);
+    // ExchangeObserver: the send queue's report of an exchange that ran (error: the message of a failed one).
+    void ExchangeDone(const ExchangeResult& exchange, const QByteArray& error) override;
     // A port error that reached the window: journalled (unless journalled already with its exchange), and a
     // serial port error makes the open line be checked for a lost device.
     void PortError(const AppError& error);
@@ -75,9 +76,12 @@ signals:
 
 private:
     void logEvent(const QByteArray& event);
-    void portLost(const EComPort& error);
-    void retryFailed(const EComPort& error);
-    void restored();
+    // ReconnectionObserver: the retries' events, journalled and told to the page.
+    void PortLost(const EComPort& error) override;
+    void RetryFailed(const EComPort& error) override;
+    void PortRestored() override;
+    // SilenceObserver: asks the page for the probe while the port is open.
+    void ProbeDue() override;
     void silenceChanged(EncoderSilence::Change change);
 
     QPointer<TCustomComPort> port_;

@@ -23,9 +23,9 @@ LabelState italic(const QByteArray& caption) {
 } // namespace
 
 PageParametrageState::PageParametrageState(TCustomComPort& port, const ProgramState& state, LinkSupervisor& liaison,
-                                           IniFile& settings, Hooks hooks, QObject* parent)
+                                           IniFile& settings, Peers peers, QObject* parent)
     : QObject(parent), Com_Erreur("(aucune) "), Com_Text(italic(kUndefined)), Com_PS(italic(kUndefined)), port_(&port),
-      state_(state), liaison_(liaison), settings_(settings), hooks_(std::move(hooks)) {
+      state_(state), liaison_(liaison), settings_(settings), peers_(peers) {
     initLists();
     bindLink();
     Com_Led.Kind = lkGreenLight;
@@ -71,7 +71,7 @@ void PageParametrageState::Com_PortChange(PortChangeSender sender) {
         emit changed();
         return;
     }
-    if (hooks_.ActualiserTitrage) hooks_.ActualiserTitrage();
+    peers_.Titling.ActualiserTitrage();
     Com_PS = italic("Lecture...");
     Com_LedChange();
     // Another port chosen while a lost one was retried: the retries end and the chosen port is opened.
@@ -89,7 +89,7 @@ void PageParametrageState::Com_Retard_PositionClick(PortChangeSender spinner, in
 void PageParametrageState::Com_LedChange() {
     refreshState();
     if (port_ && port_->Connected()) {
-        if (!Com_Delai_Desactiver) hooks_.AjouterEnvoi(CommandName(Com_Commande), AnswerTarget::Com_PS);
+        if (!Com_Delai_Desactiver) peers_.Queue.AjouterEnvoi(CommandName(Com_Commande), AnswerTarget::Com_PS);
     } else {
         Com_PS = italic(kUndefined);
         Com_Text = italic(kUndefined);
@@ -113,7 +113,7 @@ void PageParametrageState::ComPort1AfterOpen() {
     liaison_.PortOpenedOrClosed();
     // A loss the user did not ask for keeps the user's wish: the link stays "open" in the settings.
     if (!liaison_.Reconnecting()) settings::write(settings_, settings::PortOpen, port_->Connected());
-    if (hooks_.ActualiserTitrage) hooks_.ActualiserTitrage();
+    peers_.Titling.ActualiserTitrage();
     emit changed();
 }
 
@@ -130,15 +130,15 @@ bool PageParametrageState::RequeteKeyPress(char key) {
 }
 
 void PageParametrageState::Requete_DemanderClick() {
-    hooks_.AjouterEnvoi(Requete, AnswerTarget::Reponse);
+    peers_.Queue.AjouterEnvoi(Requete, AnswerTarget::Reponse);
 }
 
 void PageParametrageState::Com_Text_LabelClick() {
-    if (!Com_Delai_Desactiver) hooks_.AjouterEnvoi(CommandName(Com_Commande) + '?', AnswerTarget::Com_Text);
+    if (!Com_Delai_Desactiver) peers_.Queue.AjouterEnvoi(CommandName(Com_Commande) + '?', AnswerTarget::Com_Text);
 }
 
 void PageParametrageState::Com_Text_LabelDblClick() {
-    if (hooks_.ActualiserTitrage) hooks_.ActualiserTitrage();
+    peers_.Titling.ActualiserTitrage();
 }
 
 void PageParametrageState::Com_PS_LabelClick() {

@@ -11,15 +11,16 @@
 #include "serial/comsettinglist.h"
 #include "serial/linkindicator.h"
 #include "serial/linksupervisor.h"
+#include "serial/portswitch.h"
 #include "serial/sendqueue.h"
-
+#include "serial/streamnamesource.h"
 #include "serial/tcomport.h"
+#include "serial/titlerefresh.h"
+
 #include <QByteArray>
 
 #include <QObject>
 #include <QPointer>
-
-#include <functional>
 
 class AppError;
 class IniFile;
@@ -36,21 +37,22 @@ struct LabelState {
 // Who ran Com_PortChange: a spinner saves only; the others also refresh the title and the link status.
 enum class PortChangeSender { None, List, Com_Retard_Position, Com_Delai_Position };
 
-class PageParametrageState : public QObject, public AnswerSink {
+class PageParametrageState : public QObject, public AnswerSink, public PortSwitch {
     Q_OBJECT
 
 public:
-    // What the page uses of the rest of the window.
-    struct Hooks {
-        std::function<void(const QByteArray&, AnswerTarget)> AjouterEnvoi;
-        std::function<void()> ActualiserTitrage;
-        std::function<QByteArray()> StreamName; // the text of the stream name box
+    // What the page uses of the rest of the window: where its commands go (the send queue), the title flow
+    // it refreshes, and the stream name box it saves with its settings.
+    struct Peers {
+        CommandSink& Queue;
+        TitleRefresh& Titling;
+        const StreamNameSource& Stream;
     };
 
-    // port, state, liaison and settings must outlive the page. Binds the lists and the indicator to the port
-    // and the port's after-open/after-close notifications to ComPort1AfterOpen.
+    // port, state, liaison, settings and the peers must outlive the page. Binds the lists and the indicator to
+    // the port and the port's after-open/after-close notifications to ComPort1AfterOpen.
     PageParametrageState(TCustomComPort& port, const ProgramState& state, LinkSupervisor& liaison, IniFile& settings,
-                         Hooks hooks, QObject* parent = nullptr);
+                         Peers peers, QObject* parent = nullptr);
     // Unbinds the port's notifications: the closing of the port at the program's end is not saved.
     ~PageParametrageState() override;
 
@@ -77,8 +79,8 @@ public:
     // Handlers.
     void Com_PortChange(PortChangeSender sender);
     void Com_Retard_PositionClick(PortChangeSender spinner, int position);
-    void Com_LedChange();
-    void Com_LedClick();
+    void Com_LedChange() override;
+    void Com_LedClick() override;
     void ComPort1AfterOpen();
     void RequeteChange(bool fromTheBox);
     // True when the key was taken (Enter with the request button enabled).
@@ -128,5 +130,5 @@ private:
     const ProgramState& state_;
     LinkSupervisor& liaison_;
     IniFile& settings_;
-    Hooks hooks_;
+    Peers peers_;
 };

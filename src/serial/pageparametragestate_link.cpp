@@ -16,11 +16,10 @@ void PageParametrageState::bindLink() {
     // The probe asks for the status alone; its answer is not shown, only heard.
     connect(&liaison_, &LinkSupervisor::probeWanted, this, [this] {
         if (!Com_Delai_Desactiver)
-            guarded([this] { hooks_.AjouterEnvoi(CommandName(Com_Commande), AnswerTarget::None); });
+            guarded([this] { peers_.Queue.AjouterEnvoi(CommandName(Com_Commande), AnswerTarget::None); });
     });
-    connect(&liaison_, &LinkSupervisor::titleWanted, this, [this] {
-        if (hooks_.ActualiserTitrage) guarded(hooks_.ActualiserTitrage);
-    });
+    connect(&liaison_, &LinkSupervisor::titleWanted, this,
+            [this] { guarded([this] { peers_.Titling.ActualiserTitrage(); }); });
 }
 
 void PageParametrageState::refreshState() {

@@ -53,7 +53,6 @@ void PageParametrageState::saveSettings() {
         if (list->ItemIndex() >= 0) settings::write(settings_, key, PortValueText(*port_, list->ComProperty()));
     settings::write(settings_, settings::SendDelay, Com_Retard_Position);
     settings::write(settings_, settings::ResponseTimeout, Com_Delai_Position);
-    settings::write(settings_, settings::StreamName,
-                    textrules::trimmed(hooks_.StreamName ? hooks_.StreamName() : QByteArray()));
+    settings::write(settings_, settings::StreamName, textrules::trimmed(peers_.Stream.StreamName()));
     settings::write(settings_, settings::ResponseWaitOff, Com_Delai_Desactiver);
 }

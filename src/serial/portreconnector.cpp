@@ -5,8 +5,9 @@
 
 #include <cerrno>
 
-PortReconnector::PortReconnector(TCustomComPort& port, const ProgramState& state, QObject* parent)
-    : QObject(parent), port_(&port), state_(state) {
+PortReconnector::PortReconnector(TCustomComPort& port, const ProgramState& state, ReconnectionObserver& observer,
+                                 QObject* parent)
+    : QObject(parent), port_(&port), state_(state), observer_(observer) {
     watch_.setInterval(WatchIntervalMs);
     retry_.setInterval(RetryIntervalMs);
     connect(&watch_, &QTimer::timeout, this, [this] { guarded([this] { Check(); }); });
@@ -41,7 +42,7 @@ void PortReconnector::portLost(const EComPort& error) {
         // A device that is gone refuses the purge; the port is closed all the same.
     }
     retry_.start();
-    if (OnLost) OnLost(error);
+    observer_.PortLost(error);
 }
 
 void PortReconnector::retry() {
@@ -56,9 +57,9 @@ void PortReconnector::retry() {
     try {
         port_->Open();
     } catch (const EComPort& error) {
-        if (OnRetryFailed) OnRetryFailed(error);
+        observer_.RetryFailed(error);
         return;
     }
     Stop();
-    if (OnRestored) OnRestored();
+    observer_.PortRestored();
 }

@@ -4,7 +4,7 @@
 // port without it counting as the user's wish, and the same port is tried again every 2 s until it opens,
 // which runs the port's usual after-open path.
 //
-// Window thread only. Nothing here raises: failures reach the owner through the callbacks.
+// Window thread only. Nothing here raises: failures reach the owner through its ReconnectionObserver.
 
 #include "serial/ecomport.h"
 #include "serial/tcomport.h"
@@ -14,9 +14,19 @@
 #include <QPointer>
 #include <QTimer>
 
-#include <functional>
-
 class ProgramState;
+
+// Who hears of a lost link and of its retries: the link supervisor in the program. None of these may raise.
+class ReconnectionObserver {
+public:
+    virtual ~ReconnectionObserver() = default;
+    // The loss was noticed; error tells how. Runs after the port has been closed.
+    virtual void PortLost(const EComPort& error) = 0;
+    // A retry failed; error is that attempt's error. The retries go on.
+    virtual void RetryFailed(const EComPort& error) = 0;
+    // The port is open again (its after-open path has run).
+    virtual void PortRestored() = 0;
+};
 
 class PortReconnector : public QObject {
     Q_OBJECT
@@ -26,8 +36,9 @@ public:
     static constexpr int RetryIntervalMs = 2000; // how often a lost port is tried again
 
     // port must outlive this object or be destroyed with its owner; a link is registered on it. state must
-    // outlive this object: no check runs while it holds exchanges back.
-    PortReconnector(TCustomComPort& port, const ProgramState& state, QObject* parent = nullptr);
+    // outlive this object: no check runs while it holds exchanges back. observer must outlive this object.
+    PortReconnector(TCustomComPort& port, const ProgramState& state, ReconnectionObserver& observer,
+                    QObject* parent = nullptr);
     ~PortReconnector() override;
 
     // Shorter periods for tests; the program keeps the defaults.
@@ -46,19 +57,13 @@ public:
     // Ends the retries at once (the user closed the link or chose another port).
     void Stop();
 
-    // The loss was noticed; error tells how. Runs after the port has been closed.
-    std::function<void(const EComPort& error)> OnLost;
-    // A retry failed; error is that attempt's error. The retries go on.
-    std::function<void(const EComPort& error)> OnRetryFailed;
-    // The port is open again (its after-open path has run).
-    std::function<void()> OnRestored;
-
 private:
     void portLost(const EComPort& error);
     void retry();
 
     QPointer<TCustomComPort> port_;
     const ProgramState& state_;
+    ReconnectionObserver& observer_;
     TComLink link_;
     QTimer watch_;
     QTimer retry_;

@@ -70,10 +70,10 @@ void SendQueue::sendHead() {
         exchange.command = head.Donnee;
         exchange.written = true;
         exchange.durationMs = duration.elapsed();
-        if (OnExchange) OnExchange(exchange, error.Message());
+        if (observer_) observer_->ExchangeDone(exchange, error.Message());
         throw;
     }
-    if (OnExchange && exchange.written) OnExchange(exchange, {});
+    if (observer_ && exchange.written) observer_->ExchangeDone(exchange, {});
     if (head.Destination != AnswerTarget::None && sink_) deliver(*sink_, head.Destination, exchange.answer);
 }
 

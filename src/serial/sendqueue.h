@@ -7,14 +7,13 @@
 
 #include "serial/commandsink.h"
 #include "serial/exchange.h"
+#include "serial/exchangeobserver.h"
 #include "serial/monotonicclock.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QTimer>
-
-#include <functional>
 
 class ProgramState;
 class TCustomComPort;
@@ -67,9 +66,9 @@ public:
 
     void setSink(AnswerSink* sink) { sink_ = sink; }
 
-    // Told of every exchange that ran, before its answer is shown; error is the message of a failed one
-    // (empty otherwise). It must not raise.
-    std::function<void(const ExchangeResult& exchange, const QByteArray& error)> OnExchange;
+    // Told of every exchange that ran, before its answer is shown; none until set. observer must outlive the
+    // queue or be unset first.
+    void setObserver(ExchangeObserver* observer) { observer_ = observer; }
 
     // Drops every queued command and stops the timer (the window's creation and destruction).
     void clear();
@@ -93,6 +92,7 @@ private:
     ProgramState& state_;
     const SendSettings& settings_;
     AnswerSink* sink_;
+    ExchangeObserver* observer_ = nullptr;
     const MonotonicClock& clock_;
     QList<TEnvoiDonnee> FileEnvoi;
     QTimer HorlogeDelai;

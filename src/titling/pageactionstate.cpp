@@ -1,14 +1,17 @@
 #include "titling/pageactionstate.h"
 
 #include "core/inifile.h"
+#include "core/programstate.h"
 #include "core/settings_table.h"
 #include "core/text.h"
 #include "titling/command_lists.h"
 
-PageActionState::PageActionState(IniFile& settings, CommandSink& queue, QObject* parent)
-    : QObject(parent), settings_(settings), queue_(queue) {
+PageActionState::PageActionState(IniFile& settings, CommandSink& queue, const ProgramState& state, QObject* parent)
+    : QObject(parent), settings_(settings), queue_(queue), state_(state) {
     Evenement_Led.Kind = lkGreenLight;
-    Evenement_Led.OnChange = [this](TLedState) { Com_LedChange(); };
+    Evenement_Led.OnChange = [this](TLedState) {
+        if (portSwitch_) portSwitch_->Com_LedChange();
+    };
     connect(&Evenement_Led, &LinkIndicator::stateChanged, this, &PageActionState::changed);
 }
 
@@ -30,8 +33,12 @@ void PageActionState::Toggle(bool active, const QList<QByteArray>& commands) {
         queue_.AjouterEnvoi(command, AnswerTarget::None);
 }
 
+void PageActionState::Evenement_LedClick() {
+    if (portSwitch_) portSwitch_->Com_LedClick();
+}
+
 void PageActionState::Evenement_TexteChange() {
-    if (ChargementEnCours()) return;
+    if (state_.SavingHeld()) return;
     settings::write(settings_, settings::TriggerText, Evenement_Texte);
     settings::write(settings_, settings::SendTitles, !Evenement_PasTitrer);
 }

@@ -9,6 +9,7 @@
 
 #include "serial/commandsink.h"
 #include "serial/linkindicator.h"
+#include "serial/portswitch.h"
 #include "titling/deferredsave.h"
 #include "titling/titlegate.h"
 
@@ -16,24 +17,21 @@
 #include <QList>
 #include <QObject>
 
-#include <functional>
-
 class IniFile;
+class ProgramState;
 
 class PageActionState : public QObject, public TriggerEvent {
     Q_OBJECT
 
 public:
     // settings: the settings file written by Evenement_TexteChange; queue: where the opening and closing
-    // commands go (the send queue). Both must outlive the event.
-    PageActionState(IniFile& settings, CommandSink& queue, QObject* parent = nullptr);
+    // commands go (the send queue); state: Evenement_TexteChange writes nothing while its saving is held. All
+    // three must outlive the event.
+    PageActionState(IniFile& settings, CommandSink& queue, const ProgramState& state, QObject* parent = nullptr);
 
-    // What the event uses of the rest of the window; the defaults do nothing.
-    std::function<bool()> ChargementEnCours = [] { return false; };
     // The port indicator's handlers, which Evenement_Led shares: its change handler runs at each change of
-    // Evenement_Led's state, its click handler at each click on it.
-    std::function<void()> Com_LedChange = [] {};
-    std::function<void()> Com_LedClick = [] {};
+    // Evenement_Led's state, its click handler at each click on it; none until set. port must outlive the event.
+    void setPortSwitch(PortSwitch& port) { portSwitch_ = &port; }
     // Asked after each edit of the two command lists; none until set. save must outlive the event.
     void setDeferredSave(DeferredSave& save) { deferredSave_ = &save; }
 
@@ -59,7 +57,7 @@ public:
     // Edits of the lists by the user: stored, then the deferred save is asked for.
     void Evenement_OuvertureChange(const QList<QByteArray>& lines);
     void Evenement_FermetureChange(const QList<QByteArray>& lines);
-    void Evenement_LedClick() { Com_LedClick(); }
+    void Evenement_LedClick();
 
     // Start of the program: the two lists, then the trigger text and the check box; writes nothing.
     void RestoreLists(const IniFile& file);
@@ -75,6 +73,8 @@ private:
 
     IniFile& settings_;
     CommandSink& queue_;
+    const ProgramState& state_;
     DeferredSave* deferredSave_ = nullptr;
+    PortSwitch* portSwitch_ = nullptr;
     bool active_ = false;
 };

@@ -25,7 +25,8 @@ bool prioritaire(const TAnnoncePrioritaire& announcement) {
 PageAnnonceState::PageAnnonceState(const TCustomComPort& port, PageTitrageState& titling, CommandSink& queue,
                                    const SendSettings& sendSettings, IniFile& settings, const ProgramState& state,
                                    QObject* parent)
-    : QObject(parent), port_(port), titling_(titling), queue_(queue), sendSettings_(sendSettings), settings_(settings), state_(state) {
+    : QObject(parent), port_(port), titling_(titling), queue_(queue), sendSettings_(sendSettings), settings_(settings),
+      state_(state) {
     AnnonceLedGreen.Kind = lkGreenLight;
     AnnonceLedRed.Kind = lkRedLight;
     for (LinkIndicator* led : {&AnnonceLedGreen, &AnnonceLedRed})

@@ -113,7 +113,7 @@ void PageTitrageState::Send(const QByteArray& rawTitle, const QByteArray& normal
 }
 
 void PageTitrageState::Com_CommandeChange() {
-    if (ChargementEnCours() || state_.DesinstallationEnCours()) return;
+    if (state_.SavingHeld() || state_.DesinstallationEnCours()) return;
     settings::write(settings_, settings::CommandTemplate, command_);
     settings::write(settings_, settings::TitleSource, source_);
     settings::write(settings_, settings::TitlePrefix, prefix_);

@@ -12,6 +12,7 @@
 #include "core/settings_table.h"
 #include "serial/command_name.h"
 #include "serial/commandsink.h"
+#include "serial/titlerefresh.h"
 #include "titling/tfilenotification.h"
 #include "titling/titlegate.h"
 #include "titling/tscrutedossier.h"
@@ -19,8 +20,6 @@
 #include <QByteArray>
 #include <QList>
 #include <QObject>
-
-#include <functional>
 
 class IniFile;
 class ProgramState;
@@ -46,7 +45,7 @@ struct TitlingOptions {
     bool operator==(const TitlingOptions&) const = default;
 };
 
-class PageTitrageState : public QObject {
+class PageTitrageState : public QObject, public TitleRefresh {
     Q_OBJECT
 
 public:
@@ -58,8 +57,6 @@ public:
                      IniFile& settings, const ProgramState& state, QObject* parent = nullptr);
     ~PageTitrageState() override; // stops the watcher
 
-    // Whether the stored settings are being applied, read at each use; not loading until bound.
-    std::function<bool()> ChargementEnCours = [] { return false; };
     // What may hold a title back, asked at each title: no announcement and no trigger-text event until set.
     // Each must outlive the flow.
     void setAnnouncement(const AnnouncementState& announcement) { announcement_ = &announcement; }
@@ -86,7 +83,7 @@ public:
     const StyledCaption& CurrentTitle() const { return currentTitle_; }
 
     // Re-arms the watcher when the source differs from the armed path (byte for byte), then runs the flow once.
-    void ActualiserTitrage();
+    void ActualiserTitrage() override;
     // One run of the flow: read, normalise, show, then the sending steps.
     void NotificationODLChanged();
     // The settings handler of the title page and of the template: unless loading or uninstalling, writes

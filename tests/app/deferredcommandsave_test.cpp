@@ -50,10 +50,10 @@ protected:
     SendSettings sendSettings;
     SendQueue queue{port, state, sendSettings};
     PageTitrageState titling{port, queue, sendSettings, settings, state};
-    PageActionState event{settings, queue};
+    PageActionState event{settings, queue, state};
     PageAmorcageState batch{port, queue};
     PageAnnonceState announcement{port, titling, queue, sendSettings, settings, state};
-    DeferredCommandSave saving{settings, batch, event, announcement};
+    DeferredCommandSave saving{settings, batch, event, announcement, state};
     int saves = 0;
 };
 
@@ -106,7 +106,7 @@ TEST_F(DeferredCommandSaveTest, TheFlushWritesAPendingSaveAtOnceAndNothingWhenNo
 }
 
 TEST_F(DeferredCommandSaveTest, EditsWhileLoadingStartNoSave) {
-    saving.ChargementEnCours = [] { return true; };
+    state.ChargementEnCours = true;
     saving.Commandes_MemoChange();
     EXPECT_FALSE(saving.HorlogeEnregistrement.isActive());
 }

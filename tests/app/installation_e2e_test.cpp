@@ -37,15 +37,15 @@ protected:
         b = QFile::encodeName(program.copyOfProgram(QFile::decodeName(testsupport::trapName)));
     }
 
-    Launch& start(const QByteArray& program, const QStringList& arguments, const QByteArray& answer,
+    Launch& start(const QByteArray& executable, const QStringList& arguments, const QByteArray& answer,
                   const QByteArray& tmp = {}) {
-        return program.start(arguments, QFile::decodeName(program),
+        return program.start(arguments, QFile::decodeName(executable),
                              {{"ONDALINE_REPONSE_DESINSTALLATION", QString::fromLatin1(answer)},
                               {"TMPDIR", QFile::decodeName(tmp.isEmpty() ? root + "/tmp" : tmp)}});
     }
     // A running instance registered by "/n".
-    Launch& registerProgram(const QByteArray& program, const QByteArray& answer) {
-        Launch& l = start(program, {"/n"}, answer);
+    Launch& registerProgram(const QByteArray& executable, const QByteArray& answer) {
+        Launch& l = start(executable, {"/n"}, answer);
         EXPECT_TRUE(waitFor(l, "registered"));
         EXPECT_TRUE(waitFor(l, "start sequence done"));
         return l;
@@ -53,19 +53,19 @@ protected:
     static bool waitFor(const Launch& l, const QByteArray& line) { return l.waitFor(line, 1, deadlineMs); }
     static bool exitsWithZero(const Launch& l) { return l.endsWithZero(deadlineMs); }
 
-    QByteArray data(const QByteArray& program) const {
-        return root + "/config/Ondaline Plugin RDS/" + InstallationCode(FolderOf(program)) + '/';
+    QByteArray data(const QByteArray& executable) const {
+        return root + "/config/Ondaline Plugin RDS/" + InstallationCode(FolderOf(executable)) + '/';
     }
-    QByteArray record(const QByteArray& program) const {
-        return root + "/data/Ondaline Plugin RDS/installed/Ondaline Plugin RDS_" + InstallationCode(FolderOf(program)) +
-               ".ini";
+    QByteArray record(const QByteArray& executable) const {
+        return root + "/data/Ondaline Plugin RDS/installed/Ondaline Plugin RDS_" +
+               InstallationCode(FolderOf(executable)) + ".ini";
     }
     QByteArray desktopLauncher() const { return root + "/home/Bureau/Ondaline Plugin RDS.desktop"; }
     QByteArray menuLauncher() const { return root + "/data/applications/Ondaline Plugin RDS.desktop"; }
     QByteArray readPending(const QByteArray& path) const { return platform::readWholeFile(path).bytes; }
     bool exists(const QByteArray& path) const { return platform::pathExists(path); }
-    bool started(const QByteArray& launcher, const QByteArray& program) const {
-        return readPending(launcher).contains("\nExec=" + platform::desktopExec({program}) + '\n');
+    bool started(const QByteArray& launcher, const QByteArray& executable) const {
+        return readPending(launcher).contains("\nExec=" + platform::desktopExec({executable}) + '\n');
     }
     // Every trace of the registrations: launchers, icon and records.
     QMap<QByteArray, QByteArray> registrations() const {

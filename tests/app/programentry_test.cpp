@@ -30,13 +30,13 @@ protected:
     // The data folder is the program's to make: an uninstall without an instance must leave none.
     testsupport::RealProgram program{testsupport::RealProgram::DataFolder::Absent};
 
-    Launch& start(const QStringList& arguments = {}, const QString& program = ONDALINE_PROGRAM) {
-        return program.start(arguments, program);
+    Launch& start(const QStringList& arguments = {}, const QString& executable = ONDALINE_PROGRAM) {
+        return program.start(arguments, executable);
     }
 
-    // The running instance of program: started and waited for until its window is shown.
-    Launch& instance(const QString& program = ONDALINE_PROGRAM) {
-        Launch& l = start({}, program);
+    // The running instance of executable: started and waited for until its window is shown.
+    Launch& instance(const QString& executable = ONDALINE_PROGRAM) {
+        Launch& l = start({}, executable);
         EXPECT_TRUE(l.waitFor("start sequence done"));
         EXPECT_TRUE(testsupport::waitUntil([&] { return !screen(l).isEmpty(); }, deadlineMs));
         return l;
@@ -50,9 +50,11 @@ protected:
         return {};
     }
 
-    QByteArray settingsPath(const QString& program = ONDALINE_PROGRAM) const { return program.settingsPath(program); }
-    int stored(const settings::IntegerSetting& key, const QString& program = ONDALINE_PROGRAM) const {
-        return settings::read(IniFile(settingsPath(program)), key, -999);
+    QByteArray settingsPath(const QString& executable = ONDALINE_PROGRAM) const {
+        return program.settingsPath(executable);
+    }
+    int stored(const settings::IntegerSetting& key, const QString& executable = ONDALINE_PROGRAM) const {
+        return settings::read(IniFile(settingsPath(executable)), key, -999);
     }
 
     QString copyOfProgram() { return program.copyOfProgram(); }

@@ -34,9 +34,7 @@ protected:
         QObject::connect(&supervisor, &LinkSupervisor::probeWanted,
                          [this] { queue.AjouterEnvoi("PS_TEXT", AnswerTarget::None); });
         QObject::connect(&supervisor, &LinkSupervisor::titleWanted, [this] { ++titlesWanted; });
-        queue.OnExchange = [this](const ExchangeResult& e, const QByteArray& error) {
-            supervisor.ExchangeDone(e, error);
-        };
+        queue.setObserver(&supervisor);
         port.OnAfterOpen = [this] { supervisor.PortOpenedOrClosed(); };
         port.OnAfterClose = [this] { supervisor.PortOpenedOrClosed(); };
         port.Open();

@@ -32,6 +32,30 @@ inline QByteArray targetName(AnswerTarget t) {
     return "-";
 }
 
+// The port page's peers as the tests see them: each command is logged, then queued on the real send queue;
+// each title refresh is logged with the link state saved at that moment; the stream name is a plain value.
+class RecordingPeers : public CommandSink, public TitleRefresh, public StreamNameSource {
+public:
+    RecordingPeers(QByteArrayList& log, const IniFile& ini, const QByteArray& streamName,
+                   std::unique_ptr<SendQueue>& queue)
+        : log_(log), ini_(ini), streamName_(streamName), queue_(queue) {}
+
+    void AjouterEnvoi(const QByteArray& text, AnswerTarget target) override {
+        log_.append("send " + text + " > " + targetName(target));
+        queue_->AjouterEnvoi(text, target);
+    }
+    void ActualiserTitrage() override {
+        log_.append("titrage Etat=" + ini_.ReadString(settings::PortOpen.section(), settings::PortOpen.key(), "none"));
+    }
+    QByteArray StreamName() const override { return streamName_; }
+
+private:
+    QByteArrayList& log_;
+    const IniFile& ini_;
+    const QByteArray& streamName_;
+    std::unique_ptr<SendQueue>& queue_;
+};
+
 class PageParametrageStateTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -55,25 +79,14 @@ protected:
         page.reset();
         supervisor.reset();
         supervisor = std::make_unique<LinkSupervisor>(port, state);
-        PageParametrageState::Hooks hooks;
-        hooks.AjouterEnvoi = [this](const QByteArray& text, AnswerTarget target) {
-            log.append("send " + text + " > " + targetName(target));
-            queue->AjouterEnvoi(text, target);
-        };
-        hooks.ActualiserTitrage = [this] {
-            log.append("titrage Etat=" +
-                       ini.ReadString(settings::PortOpen.section(), settings::PortOpen.key(), "none"));
-        };
-        hooks.StreamName = [this] { return streamName; };
-        page = std::make_unique<PageParametrageState>(port, state, *supervisor, ini, std::move(hooks));
+        page = std::make_unique<PageParametrageState>(port, state, *supervisor, ini,
+                                                      PageParametrageState::Peers{peers, peers, peers});
         // The queue reads the page's send settings as the window keeps them: refreshed at each change.
         sendSettings = page->CurrentSendSettings();
         QObject::connect(page.get(), &PageParametrageState::changed,
                          [this] { sendSettings = page->CurrentSendSettings(); });
         queue = std::make_unique<SendQueue>(port, state, sendSettings, page.get());
-        queue->OnExchange = [this](const ExchangeResult& e, const QByteArray& error) {
-            supervisor->ExchangeDone(e, error);
-        };
+        queue->setObserver(supervisor.get());
         setApplicationErrorHandler([this](const AppError& e) {
             errors.append(e.Message());
             if (e.IsSerialPortError()) page->ShowError(e);
@@ -122,6 +135,7 @@ protected:
     std::unique_ptr<LinkSupervisor> supervisor;
     std::unique_ptr<PageParametrageState> page;
     std::unique_ptr<SendQueue> queue;
+    RecordingPeers peers{log, ini, streamName, queue};
 };
 
 } // namespace testsupport

@@ -3,6 +3,7 @@
 
 #include "commandrecorder.h"
 #include "core/inifile.h"
+#include "core/programstate.h"
 #include "core/settings_table.h"
 #include "support/files.h"
 #include "titling/pageactionstate.h"
@@ -19,16 +20,30 @@ public:
     int requests = 0;
 };
 
+// The port indicator's handlers as the event sees them: a change is logged with the indicator's state among
+// the queued commands, as the window's queues the encoder's status; clicks are counted.
+class RecordingSwitch : public PortSwitch {
+public:
+    RecordingSwitch(std::vector<testsupport::Queued>& journal, const LinkIndicator& led)
+        : journal_(journal), led_(led) {}
+    void Com_LedChange() override {
+        journal_.push_back({"<led " + QByteArray::number(int(led_.State())) + ">", AnswerTarget::None});
+    }
+    void Com_LedClick() override { ++clicks; }
+    int clicks = 0;
+
+private:
+    std::vector<testsupport::Queued>& journal_;
+    const LinkIndicator& led_;
+};
+
 class PageActionStateTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         settings = IniFile(QFile::encodeName(dir.path()) + "/settings.ini");
         // The port indicator's change handler queues the encoder's status as the window's does.
-        event.Com_LedChange = [this] {
-            journal.push_back(
-                {"<led " + QByteArray::number(int(event.Evenement_Led.State())) + ">", AnswerTarget::None});
-        };
+        event.setPortSwitch(portSwitch);
         event.Evenement_Texte = "PUB";
         event.Evenement_Ouverture = {"  OUVRE 1 ", "", " \t ", "OUVRE 2"};
         event.Evenement_Fermeture = {"FERME 1", "   ", "\tFERME 2\t"};
@@ -50,7 +65,9 @@ protected:
     // What the event queued, and the indicator's changes, in order.
     std::vector<testsupport::Queued> journal;
     testsupport::CommandRecorder recorder{journal};
-    PageActionState event{settings, recorder};
+    ProgramState state;
+    PageActionState event{settings, recorder, state};
+    RecordingSwitch portSwitch{journal, event.Evenement_Led};
 };
 
 TEST_F(PageActionStateTest, OpeningCommandsOnceAtTheFirstTitleClosingCommandsOnceAtTheFirstTitleWithout) {
@@ -99,10 +116,8 @@ TEST_F(PageActionStateTest, ATitleOfBlanksOnlyNeverHoldsTheTrigger) {
 }
 
 TEST_F(PageActionStateTest, AClickOnTheIndicatorRunsThePortIndicatorsClickHandler) {
-    int clicks = 0;
-    event.Com_LedClick = [&] { ++clicks; };
     event.Evenement_LedClick();
-    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(portSwitch.clicks, 1);
 }
 
 TEST_F(PageActionStateTest, TexteChangeWritesTheTextAsTypedAndTheOppositeOfTheBox) {
@@ -122,10 +137,9 @@ TEST_F(PageActionStateTest, TexteChangeWritesTheTextAsTypedAndTheOppositeOfTheBo
 }
 
 TEST_F(PageActionStateTest, TexteChangeWritesNothingWhileLoadingOrUninstalling) {
-    bool loading = true;
-    event.ChargementEnCours = [&] { return loading; };
+    state.ChargementEnCours = true;
     event.Evenement_TexteChange();
-    loading = false;
+    state.ChargementEnCours = false;
     settings.Seal(); // what a confirmed uninstall does to the window's settings
     event.Evenement_TexteChange();
     EXPECT_FALSE(QFile::exists(QFile::decodeName(settings.Path())));

@@ -64,7 +64,7 @@ TEST_F(TitlingSettingsTest, NothingIsSavedOrSentWhileLoadingOrUninstalling) {
     titling.SelectSource(titling.AddSource(title));
     port.Open();
     for (const Row& row : rows) {
-        titling.ChargementEnCours = [&] { return row.loading; };
+        state.ChargementEnCours = row.loading;
         if (row.uninstalling) state.ConfirmUninstall();
         titling.Com_CommandeChange();
         EXPECT_FALSE(QFile::exists(QFile::decodeName(settings.Path()))) << row.name;

@@ -50,9 +50,9 @@ QVBoxLayout* fill(QWidget* parent, QWidget* child) {
 TODLPluginRDS::TODLPluginRDS(QByteArray firstArgument, QWidget* parent)
     : QWidget(parent), Settings(QByteArray()), FileEnvoi(ComPort1, State, CurrentSendSettings),
       Supervisor(ComPort1, State), Titling(ComPort1, FileEnvoi, CurrentSendSettings, Settings, State),
-      Event(Settings, FileEnvoi), Batch(ComPort1, FileEnvoi),
+      Event(Settings, FileEnvoi, State), Batch(ComPort1, FileEnvoi),
       Announcement(ComPort1, Titling, FileEnvoi, CurrentSendSettings, Settings, State),
-      Saving(Settings, Batch, Event, Announcement), firstArgument_(std::move(firstArgument)),
+      Saving(Settings, Batch, Event, Announcement, State), firstArgument_(std::move(firstArgument)),
       general_(Settings, State) {
     // Known before anything runs, so that an uninstall knows it even when the start sequence stopped early.
     State.DossierDonnees = ComputeDataFolder(FolderOf(ExecutablePath()));
@@ -229,7 +229,6 @@ void TODLPluginRDS::PreparePort() {
 }
 
 void TODLPluginRDS::PrepareTitling() {
-    Titling.ChargementEnCours = [this] { return State.SavingHeld(); };
     pageTitrage->Bind(Titling);
 }
 
@@ -239,11 +238,8 @@ void TODLPluginRDS::ActualiserTitrage() {
 
 // Created after the pages, so that it outlives them; the queue shows its answers on the page.
 void TODLPluginRDS::BindPortPage() {
-    PageParametrageState::Hooks hooks;
-    hooks.AjouterEnvoi = [this](const QByteArray& text, AnswerTarget destination) { AjouterEnvoi(text, destination); };
-    hooks.ActualiserTitrage = [this] { ActualiserTitrage(); };
-    hooks.StreamName = [this] { return pageIntitule->StreamName(); };
-    pageParametrageState = new PageParametrageState(ComPort1, State, Supervisor, Settings, std::move(hooks), this);
+    pageParametrageState =
+        new PageParametrageState(ComPort1, State, Supervisor, Settings, {FileEnvoi, Titling, *this}, this);
     connect(pageParametrageState, &PageParametrageState::changed, this,
             [this] { CurrentSendSettings = pageParametrageState->CurrentSendSettings(); });
     FileEnvoi.setSink(pageParametrageState);
@@ -260,9 +256,7 @@ void TODLPluginRDS::BindPortPage() {
 // written says so once on the port page.
 void TODLPluginRDS::BindJournal() {
     Supervisor.BindJournal(Journal);
-    FileEnvoi.OnExchange = [this](const ExchangeResult& exchange, const QByteArray& error) {
-        Supervisor.ExchangeDone(exchange, error);
-    };
+    FileEnvoi.setObserver(&Supervisor);
     exchangeJournalPage->Bind(Journal);
     connect(&Journal, &ExchangeJournal::Stopped, this,
             [this](const QByteArray& message) { pageParametrage->ShowError(textrules::doubleAmpersands(message)); });
@@ -287,8 +281,8 @@ void TODLPluginRDS::BindTitlingCommand() {
     });
 }
 
-void TODLPluginRDS::AjouterEnvoi(const QByteArray& text, AnswerTarget destination) {
-    FileEnvoi.AjouterEnvoi(text, destination);
+QByteArray TODLPluginRDS::StreamName() const {
+    return pageIntitule->StreamName();
 }
 
 // Qt reports one position change of the system as several events (show, move, resize): they are written

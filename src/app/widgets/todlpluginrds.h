@@ -11,6 +11,7 @@
 #include "serial/exchangejournal.h"
 #include "serial/linksupervisor.h"
 #include "serial/sendqueue.h"
+#include "serial/streamnamesource.h"
 #include "serial/tcomport.h"
 #include "titling/pageactionstate.h"
 #include "titling/pageamorcagestate.h"
@@ -41,7 +42,7 @@ class QAction;
 class QMenu;
 class SystemTrayArea;
 
-class TODLPluginRDS : public QWidget {
+class TODLPluginRDS : public QWidget, public StreamNameSource {
     Q_OBJECT
 public:
     // firstArgument: the first command-line argument as given ("/n" registers the installation).
@@ -118,8 +119,8 @@ public:
     // Every exchange and link event, in the data folder's "journal.txt"; written out when the window goes.
     ExchangeJournal Journal;
 
-    // The port page's way to the queue (its Hooks); the station pages hold FileEnvoi itself.
-    void AjouterEnvoi(const QByteArray& text, AnswerTarget destination);
+    // The stream name box's text, saved by the port page with its settings.
+    QByteArray StreamName() const override;
     // Re-arms the title watcher on the selected source and runs the title flow once.
     void ActualiserTitrage();
     // The port page's behaviour (settings, link status, answers); created with the pages.

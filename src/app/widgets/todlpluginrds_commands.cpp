@@ -6,13 +6,8 @@
 #include "serial/pageparametragestate.h"
 
 void TODLPluginRDS::PrepareCommandLists() {
-    const auto loading = [this] { return State.SavingHeld(); };
-    Saving.ChargementEnCours = loading;
-
-    Event.ChargementEnCours = loading;
     // Evenement_Led shares the port indicator's handlers.
-    Event.Com_LedChange = [this] { pageParametrageState->Com_LedChange(); };
-    Event.Com_LedClick = [this] { pageParametrageState->Com_LedClick(); };
+    Event.setPortSwitch(*pageParametrageState);
     Event.setDeferredSave(Saving);
     Batch.setDeferredSave(Saving);
     Announcement.setDeferredSave(Saving);
