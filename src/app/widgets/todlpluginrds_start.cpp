@@ -196,7 +196,7 @@ void TODLPluginRDS::RefreshLinkState() {
 
 // Opens the serial port when it was open at the last run.
 void TODLPluginRDS::ApplyPortState() {
-    ComPort1.SetConnected(settings::read(Settings, settings::PortOpen));
+    pageParametrageState->ApplyPortState();
 }
 
 // Arms NotificationAnnonce on the announcement file and evaluates it once.

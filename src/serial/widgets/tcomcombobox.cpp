@@ -3,6 +3,7 @@
 #include "core/apperror.h"
 #include "core/cp1252.h"
 
+#include <QLineEdit>
 #include <QSignalBlocker>
 
 TComComboBox::TComComboBox(ComSettingList* list, QWidget* parent) : QComboBox(parent) {
@@ -23,12 +24,28 @@ TComComboBox::~TComComboBox() = default;
 void TComComboBox::showItems() {
     const QSignalBlocker blocker(this);
     clear();
-    for (const QByteArray& item : list_->Items())
-        addItem(cp1252::toUnicode(item));
+    for (int i = 0; i < list_->Items().size(); ++i)
+        addItem(cp1252::toUnicode(list_->Caption(i)));
     setCurrentIndex(list_->ItemIndex());
 }
 
 void TComComboBox::showIndex(int index) {
     const QSignalBlocker blocker(this);
     setCurrentIndex(index);
+}
+
+void TComComboBox::AcceptTypedEntries(std::function<void(const QByteArray&)> typed) {
+    typed_ = std::move(typed);
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    // The box completes nothing by itself: a partial path must not turn into an entry's caption.
+    setCompleter(nullptr);
+    connect(lineEdit(), &QLineEdit::returnPressed, this, [this] { guarded([this] { confirmTyped(); }); });
+    setCurrentIndex(list_->ItemIndex());
+}
+
+void TComComboBox::confirmTyped() {
+    const QString text = currentText().trimmed();
+    if (text.isEmpty() || findText(text, Qt::MatchFixedString) >= 0) return; // an entry: the box chose it
+    if (typed_) typed_(cp1252::fromUnicode(text));
 }
