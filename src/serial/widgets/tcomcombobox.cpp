@@ -3,8 +3,10 @@
 #include "core/apperror.h"
 #include "core/cp1252.h"
 
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QStyle>
 
 TComComboBox::TComComboBox(ComSettingList* list, QWidget* parent) : QComboBox(parent) {
     if (!list) {
@@ -26,12 +28,20 @@ void TComComboBox::showItems() {
     clear();
     for (int i = 0; i < list_->Items().size(); ++i)
         addItem(cp1252::toUnicode(list_->Caption(i)));
-    setCurrentIndex(list_->ItemIndex());
+    // The open list shows every caption whole, wider than the box when it must: the adapters' labels are long.
+    view()->setTextElideMode(Qt::ElideNone);
+    view()->setMinimumWidth(view()->sizeHintForColumn(0) + 2 * view()->frameWidth() +
+                            style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    showIndex(list_->ItemIndex());
 }
 
 void TComComboBox::showIndex(int index) {
     const QSignalBlocker blocker(this);
     setCurrentIndex(index);
+    if (!lineEdit()) return;
+    // A caption longer than the box shows its start (maker and model); the whole caption is its tooltip.
+    lineEdit()->setCursorPosition(0);
+    lineEdit()->setToolTip(currentText());
 }
 
 void TComComboBox::AcceptTypedEntries(std::function<void(const QByteArray&)> typed) {
@@ -41,7 +51,7 @@ void TComComboBox::AcceptTypedEntries(std::function<void(const QByteArray&)> typ
     // The box completes nothing by itself: a partial path must not turn into an entry's caption.
     setCompleter(nullptr);
     connect(lineEdit(), &QLineEdit::returnPressed, this, [this] { guarded([this] { confirmTyped(); }); });
-    setCurrentIndex(list_->ItemIndex());
+    showIndex(list_->ItemIndex());
 }
 
 void TComComboBox::confirmTyped() {
