@@ -123,7 +123,8 @@ TEST_F(ProgramEntryTest, StoredGeometryIsRestoredClampedAndPagesAreNotRewrittenA
         // The height is no longer fixed: a stored height below the window's minimum gives the minimum.
         [&] { return stored(settings::WindowWidth) == screen(l).width() && stored(settings::WindowHeight) == 240; },
         deadlineMs));
-    EXPECT_EQ(stored(settings::WindowLeft), 12);
+    // As wide as the screen, the window is moved to its left edge; its top fits and stays.
+    EXPECT_EQ(stored(settings::WindowLeft), 0);
     EXPECT_EQ(stored(settings::WindowTop), 34);
     EXPECT_EQ(stored(settings::InnerPage), 9);
     EXPECT_EQ(IniFile(settingsPath()).ReadString(general, settings::OuterPage.key()), "trois");
