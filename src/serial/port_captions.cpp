@@ -33,8 +33,16 @@ QByteArrayList PortCaptions(const QByteArrayList& entries, const QList<platform:
     for (const QByteArray& entry : entries) {
         const auto known = std::find_if(machine.begin(), machine.end(),
                                         [&](const platform::SerialPortInfo& port) { return port.path == entry; });
+        // A kernel name stored by an older version, of an adapter listed by its stable name: said apart.
+        const auto byKernelName =
+            std::find_if(machine.begin(), machine.end(), [&](const platform::SerialPortInfo& port) {
+                return !port.kernelName.isEmpty() && entry.endsWith('/' + port.kernelName) &&
+                       !adapterText(port).isEmpty();
+            });
         if (known != machine.end())
             captions.append(captionOf(*known));
+        else if (byKernelName != machine.end())
+            captions.append(entry + " \x96 " + adapterText(*byKernelName));
         else if (!entry.contains('/') || platform::isCharacterDevice(entry))
             captions.append(entry);
         else

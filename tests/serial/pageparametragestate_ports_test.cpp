@@ -104,4 +104,36 @@ TEST_F(PageParametrageStateTest, ATypedPathIsTakenOnlyWhenItIsADevice) {
     EXPECT_EQ(page->Com_Port.Items().count(link), 1);
 }
 
+// An adapter is listed by its stable name; a kernel name stored by an older version is still opened as it is
+// and stays stored.
+TEST_F(PageParametrageStateTest, AStoredKernelNameKeepsWorkingBesideTheAdaptersStableName) {
+    const QString sys = QFile::decodeName(machine.root() + "/sys");
+    const QString usb = sys + "/devices/usb1/1-1";
+    ASSERT_TRUE(QDir().mkpath(usb + "/1-1:1.0/ttyUSB0/driver"));
+    for (const auto& [name, value] : {std::pair{"idVendor", "0403"}, std::pair{"manufacturer", "FTDI"}}) {
+        QFile f(usb + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(value);
+    }
+    ASSERT_TRUE(QDir().mkpath(sys + "/ttyUSB0"));
+    ASSERT_TRUE(QFile::link(usb + "/1-1:1.0/ttyUSB0", sys + "/ttyUSB0/device"));
+    ASSERT_TRUE(QDir().mkpath(QFile::decodeName(machine.dev()) + "/serial/by-id"));
+    ASSERT_TRUE(QFile::link("../../ttyUSB0", QFile::decodeName(machine.dev()) + "/serial/by-id/usb-FTDI-if00-port0"));
+    EncoderSimulator& adapter = machine.addEncoder("ttyUSB0"); // the device node the stable name leads to
+    make();
+    const QByteArray stable = machine.dev() + "/serial/by-id/usb-FTDI-if00-port0";
+    ASSERT_TRUE(page->Com_Port.Items().contains(stable));
+    EXPECT_EQ(page->Com_Port.Caption(int(page->Com_Port.Items().indexOf(stable))), "FTDI \x96 ttyUSB0");
+
+    const QByteArray kernelName = machine.path("ttyUSB0");
+    store("[COM]\r\nPort=" + kernelName + "\r\nEtat=1\r\n");
+    restore();
+    page->ApplyPortState();
+    ASSERT_TRUE(port.Connected());
+    EXPECT_EQ(port.Port(), kernelName);
+    ASSERT_TRUE(waitUntil([&] { return !adapter.receivedLines().isEmpty(); }));
+    page->Com_Delai_DesactiverClick(); // saves the page
+    EXPECT_EQ(stored(ini, settings::PortName), kernelName);
+}
+
 } // namespace

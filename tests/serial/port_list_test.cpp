@@ -148,6 +148,8 @@ TEST(PortCaptions, TheListSaysWhichAdapterIsWhichAndWhatIsAbsent) {
         {"a stable name sysfs says nothing of", "/dev/serial/by-id/usb-bare-if00",
          "/dev/serial/by-id/usb-bare-if00 \x96 ttyACM1"},
         {"a kernel name alone", "/dev/ttyS0", "/dev/ttyS0"},
+        {"a kernel name stored before stable names, said apart from the stable entry", "/dev/ttyUSB0",
+         "/dev/ttyUSB0 \x96 FTDI FT232R USB UART (A50285BI)"},
         {"a virtual port", "/dev/ttyV0", "/dev/ttyV0"},
         {"the built-in encoder", "Simulateur RDS", "Simulateur RDS"},
         {"a stored port not there", "/dev/ttyFAKE", "/dev/ttyFAKE (absent)"},
