@@ -155,6 +155,11 @@ TEST_F(PortE2eTest, EachEndSignalSavesThePagesKeepsThePortStateAndExitsWithStatu
         // Opening the stored port queries the encoder's status first.
         ASSERT_TRUE(received(1));
         EXPECT_EQ(enc->receivedLines().front().text, "PS_TEXT");
+        // The window writes its geometry once shown; that write rewrites the whole file, so it must be done
+        // before the page key is taken out, or it would put the key back.
+        ASSERT_TRUE(testsupport::waitUntil(
+            [&] { return !IniFile(settingsPath).ReadString(general, settings::WindowWidth.key()).isEmpty(); },
+            deadlineMs));
         // The pages are saved only by the way out: take them out of the file first.
         IniFile(settingsPath).DeleteKey(general, settings::InnerPage.key());
         ASSERT_EQ(IniFile(settingsPath).ReadString(general, settings::InnerPage.key()), "");
