@@ -5,7 +5,8 @@ set -euo pipefail
 packages=(cmake ninja-build g++ qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-wine
     xvfb xauth trayer xdotool imagemagick x11-utils libxcb1-dev libglib2.0-bin
     socat dpkg-dev file desktop-file-utils ccache clang-format clang libclang-rt-14-dev
-    icecast2 dbus-daemon)
+    icecast2 lintian appstream qt6-translations-l10n qt6-wayland weston dbus-daemon
+    haskell-status-notifier-item-utils haskell-gtk-sni-tray-utils)
 
 missing=()
 for p in "${packages[@]}"; do

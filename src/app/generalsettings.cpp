@@ -11,6 +11,12 @@ int limit(int value, int screenSize, int minimum, int maximum) {
     return std::clamp(std::min(value, screenSize), minimum, std::max(minimum, maximum));
 }
 
+// A position stored on another screen or at another scale would leave the title bar or the bottom out of
+// reach: the window is kept on the screen, its top left corner first when it is larger than the screen.
+int onScreen(int position, int size, int screenSize) {
+    return std::max(0, std::min(position, screenSize - size));
+}
+
 } // namespace
 
 QRect RestoreGeometry(const IniFile& file, QSize screenSize, QSize current, const SizeLimits& limits) {
@@ -18,8 +24,10 @@ QRect RestoreGeometry(const IniFile& file, QSize screenSize, QSize current, cons
                             limits.minimum.width(), limits.maximum.width());
     const int height = limit(settings::read(file, settings::WindowHeight, current.height()), screenSize.height(),
                              limits.minimum.height(), limits.maximum.height());
-    const int left = settings::read(file, settings::WindowLeft, (screenSize.width() - width) / 2);
-    const int top = settings::read(file, settings::WindowTop, (screenSize.height() - height) / 2);
+    const int left = onScreen(settings::read(file, settings::WindowLeft, (screenSize.width() - width) / 2), width,
+                              screenSize.width());
+    const int top = onScreen(settings::read(file, settings::WindowTop, (screenSize.height() - height) / 2), height,
+                             screenSize.height());
     return QRect(left, top, width, height);
 }
 

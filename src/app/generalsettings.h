@@ -16,8 +16,8 @@ struct SizeLimits {
 };
 
 // Geometry to apply at start. Width and height are read (default: the current size), limited to the screen,
-// then to the window's limits; left and top are read as they are, defaulting to the centre of the screen
-// computed with the size just obtained.
+// then to the window's limits; left and top are read (default: the centre of the screen for that size), then
+// moved as little as needed to keep the window on the screen (at 0 when it is larger than the screen).
 QRect RestoreGeometry(const IniFile& file, QSize screenSize, QSize current, const SizeLimits& limits);
 
 // The stored page of each page control ("Onglet", "Onglet RDS", default 0), led to a page with a visible tab.

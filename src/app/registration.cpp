@@ -4,6 +4,7 @@
 #include "core/shortcut.h"
 #include "platform/desktop_entry.h"
 #include "platform/files.h"
+#include "platform/user_dirs.h"
 #include "ui/titre_programme.h"
 
 #include <QFile>
@@ -16,6 +17,9 @@ void installIcon(const Installation& installation) {
         platform::replaceFile(installation.icon, icon);
 }
 
+// Launchers are listed in the menu's audio and video section.
+const QByteArray launcherCategories = "AudioVideo;Audio;";
+
 // The file name without ".desktop": CreerRaccourci adds it back.
 QByteArray withoutExtension(const QByteArray& launcher) {
     return launcher.left(launcher.lastIndexOf('.'));
@@ -24,14 +28,15 @@ QByteArray withoutExtension(const QByteArray& launcher) {
 void createLaunchers(const Installation& installation) {
     const QByteArray description = TitreProgramme(true);
     if (CreerRaccourci(installation.executable, withoutExtension(installation.desktopLauncher), description, {},
-                       installation.icon))
+                       installation.icon, launcherCategories))
         platform::markLauncherTrusted(installation.desktopLauncher);
     // The applications folder belongs to the user's menu and may simply not exist yet; the desktop folder is
     // not made when missing.
+    if (IsPackagedCopy(installation)) return;
     const QByteArray menu = installation.menuLauncher.left(installation.menuLauncher.lastIndexOf('/') + 1);
     if (platform::makeFolders(menu))
         CreerRaccourci(installation.executable, withoutExtension(installation.menuLauncher), description, {},
-                       installation.icon);
+                       installation.icon, launcherCategories);
 }
 
 void writeRecord(const Installation& installation) {
@@ -41,6 +46,12 @@ void writeRecord(const Installation& installation) {
 }
 
 } // namespace
+
+bool IsPackagedCopy(const Installation& installation) {
+    for (const QByteArray& folder : platform::dataDirs())
+        if (IsLauncherOf(folder + '/' + PackageLauncher, installation)) return true;
+    return false;
+}
 
 QByteArray ProgramIcon() {
     QFile file(":/ondaline-plugin-rds.svg");

@@ -1,5 +1,6 @@
 #include "app/uninstaller.h"
 
+#include "app/sessionautostart.h"
 #include "core/trace.h"
 #include "platform/file_paths.h"
 #include "platform/files.h"
@@ -70,6 +71,7 @@ QByteArray Uninstaller::selfRemovalFailedMessage() {
 void Uninstaller::RemoveLaunchers() {
     for (const QByteArray& launcher : {installation_.desktopLauncher, installation_.menuLauncher})
         if (IsLauncherOf(launcher, installation_)) platform::removeFile(launcher);
+    SessionAutostart(installation_).remove();
 }
 
 void Uninstaller::RemoveData() {

@@ -61,6 +61,8 @@ inline constexpr IntegerSetting WindowLeft{General, "Gauche"};
 inline constexpr IntegerSetting WindowTop{General, "Haut"};
 inline constexpr IntegerSetting OuterPage{General, "Onglet", "0"};
 inline constexpr IntegerSetting InnerPage{General, "Onglet RDS", "0"};
+// The copy starts with the user's session (an XDG autostart entry kept in agreement).
+inline constexpr BooleanSetting SessionStart{General, "D\xE9marrer avec la session", "0"};
 
 // "Titrage": the title source, prefix and the four normaliser options.
 inline constexpr TextSetting TitleSource{Titling, "Source"};
@@ -119,7 +121,7 @@ inline constexpr std::array<BooleanSetting, 4> TitleOptions{UpperCase, NoAccents
 
 // Every key, in the order the start of the program restores them (the port's open state, read after the
 // restore proper, last).
-inline constexpr std::array<SettingKey, 41> Table{
+inline constexpr std::array<SettingKey, 42> Table{
     WindowWidth.row,     WindowHeight.row,     WindowLeft.row,        WindowTop.row,        OuterPage.row,
     InnerPage.row,       TitleSource.row,      PollInterval.row,      SourceField.row,      MountPoint.row,
     StreamName.row,      BatchCommands.row,    OpeningCommands.row,   ClosingCommands.row,  TriggerText.row,
@@ -128,7 +130,7 @@ inline constexpr std::array<SettingKey, 41> Table{
     ResponseWaitOff.row, AnnouncementFile.row, AnnouncementStart.row, AnnouncementStop.row, TitlePrefix.row,
     UpperCase.row,       NoAccents.row,        CleanUp.row,           Truncate.row,         CharacterSetKey.row,
     LineEndKey.row,      RadioTextCommand.row, RtPlusCommand.row,     RtPlusSeparator.row,  RtPlusOrderKey.row,
-    PortOpen.row,
+    SessionStart.row,    PortOpen.row,
 };
 
 // Reading. A missing file, section or key gives the table's default (or the given one).

@@ -38,7 +38,7 @@ bool LauncherPossible(const QByteArray& target, const QList<QByteArray>& argumen
 }
 
 bool CreerRaccourci(const QByteArray& target, const QByteArray& file, const QByteArray& description,
-                    const QList<QByteArray>& arguments, const QByteArray& icon) {
+                    const QList<QByteArray>& arguments, const QByteArray& icon, const QByteArray& categories) {
     const QByteArray path = ShortcutFileName(file);
     if (extension(path) == ".URL") {
         IniDocument shortcut;
@@ -47,6 +47,6 @@ bool CreerRaccourci(const QByteArray& target, const QByteArray& file, const QByt
     }
     if (!LauncherPossible(target, arguments, icon)) return false;
     const QByteArray text = platform::desktopLauncherText(displayName(path), cp1252::toUnicode(description).toUtf8(),
-                                                          ShortcutCommand(target, arguments), icon);
+                                                          ShortcutCommand(target, arguments), icon, categories);
     return platform::replaceFile(path, text);
 }

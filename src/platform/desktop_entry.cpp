@@ -63,12 +63,13 @@ QByteArray keyFileText(const QByteArray& group, const QList<KeyValue>& entries) 
 }
 
 QByteArray desktopLauncherText(const QByteArray& name, const QByteArray& comment, const QByteArray& exec,
-                               const QByteArray& icon) {
-    QByteArray text = "[Desktop Entry]\nType=Application\nVersion=1.5\n";
+                               const QByteArray& icon, const QByteArray& categories) {
+    QByteArray text = "[Desktop Entry]\nType=Application\nVersion=1.0\n";
     text += "Name=" + desktopString(name) + '\n';
     text += "Comment=" + desktopString(comment) + '\n';
     text += "Exec=" + exec + '\n';
     if (!icon.isEmpty()) text += "Icon=" + desktopString(icon) + '\n';
+    if (!categories.isEmpty()) text += "Categories=" + desktopString(categories) + '\n';
     return text + "Terminal=false\n";
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Freedesktop launcher files (Desktop Entry Specification 1.5) and the escapes of their values. The format
+// Freedesktop launcher files and the escapes of their values. The format
 // is UTF-8 text; paths are written with the file system's own bytes.
 
 #include <QByteArray>
@@ -31,10 +31,11 @@ using KeyValue = std::pair<QByteArray, QByteArray>;
 // "[group]" then one "key=value" line per entry, values through desktopString, lines ended by LF.
 QByteArray keyFileText(const QByteArray& group, const QList<KeyValue>& entries);
 
-// A launcher of an application: Type=Application, then Name, Comment, Exec (an Exec value as desktopExec
-// makes it) and Icon when not empty.
+// A launcher of an application: Type=Application, Version=1.0 (the newest version Debian 12's
+// desktop-file-validate accepts), then Name, Comment, Exec (an Exec value as desktopExec makes it), Icon and
+// Categories (";"-separated, ending with ";") when not empty.
 QByteArray desktopLauncherText(const QByteArray& name, const QByteArray& comment, const QByteArray& exec,
-                               const QByteArray& icon);
+                               const QByteArray& icon, const QByteArray& categories = {});
 
 // Makes a launcher of the desktop folder startable: executable for everyone who may read it, and trusted
 // (GNOME's metadata::trusted, asked of gio without waiting for the answer). Best effort.

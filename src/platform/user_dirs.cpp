@@ -73,6 +73,13 @@ QByteArray dataHome() {
     return env.isEmpty() ? underHome(".local/share") : env;
 }
 
+QList<QByteArray> dataDirs() {
+    QList<QByteArray> dirs;
+    for (const QByteArray& entry : qgetenv("XDG_DATA_DIRS").split(':'))
+        if (entry.startsWith('/')) dirs.append(withoutTrailingSlashes(entry));
+    return dirs.isEmpty() ? QList<QByteArray>{"/usr/local/share", "/usr/share"} : dirs;
+}
+
 QByteArray tempDir() {
     const QByteArray env = absoluteEnv("TMPDIR");
     return env.isEmpty() ? QByteArray("/tmp") : env;

@@ -3,6 +3,7 @@
 // Every result is an absolute path without a trailing "/" (except the root itself).
 
 #include <QByteArray>
+#include <QList>
 
 namespace platform {
 
@@ -18,6 +19,9 @@ QByteArray dataHome();
 // The desktop folder as xdg-user-dir gives it: XDG_DESKTOP_DIR from <configHome>/user-dirs.dirs, else
 // $XDG_DESKTOP_DIR, else ~/Desktop.
 QByteArray desktopDir();
+
+// The system's data folders: the absolute entries of $XDG_DATA_DIRS, else /usr/local/share and /usr/share.
+QList<QByteArray> dataDirs();
 
 // $TMPDIR when it is an absolute path, else /tmp.
 QByteArray tempDir();

@@ -3,13 +3,18 @@
 #include "serial/tcomport.h"
 #include "simulator/encodersimulator.h"
 
+QByteArray MachineSysRoot() {
+    return qEnvironmentVariableIsSet("ONDALINE_SYS_TTY_ROOT") ? qgetenv("ONDALINE_SYS_TTY_ROOT")
+                                                              : QByteArray("/sys/class/tty");
+}
+
+QByteArray MachineDevRoot() {
+    return qEnvironmentVariableIsSet("ONDALINE_DEV_ROOT") ? qgetenv("ONDALINE_DEV_ROOT") : QByteArray("/dev");
+}
+
 QByteArrayList MachinePorts() {
-    const QByteArray sys = qEnvironmentVariableIsSet("ONDALINE_SYS_TTY_ROOT") ? qgetenv("ONDALINE_SYS_TTY_ROOT")
-                                                                              : QByteArray("/sys/class/tty");
-    const QByteArray dev =
-        qEnvironmentVariableIsSet("ONDALINE_DEV_ROOT") ? qgetenv("ONDALINE_DEV_ROOT") : QByteArray("/dev");
     QByteArrayList ports;
-    TCustomComPort::ListPorts(ports, sys, dev);
+    TCustomComPort::ListPorts(ports, MachineSysRoot(), MachineDevRoot());
     return ports;
 }
 

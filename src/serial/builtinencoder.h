@@ -12,6 +12,9 @@ class EncoderSimulator;
 // The machine's serial ports, sorted. The lister's roots may be replaced by ONDALINE_SYS_TTY_ROOT and
 // ONDALINE_DEV_ROOT (the end-to-end tests point them at a folder holding a link to their own simulator).
 QByteArrayList MachinePorts();
+// The roots MachinePorts reads: /sys/class/tty and /dev unless the environment says otherwise.
+QByteArray MachineSysRoot();
+QByteArray MachineDevRoot();
 
 // The simulated encoder offered as the port list's last entry.
 class BuiltInEncoder {

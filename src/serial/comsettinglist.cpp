@@ -99,7 +99,7 @@ void ComSettingList::SetComProperty(TComProperty property) {
 void ComSettingList::fill() {
     switch (property_) {
     case cpPort:
-        items_ = PortLister ? PortLister() : QByteArrayList();
+        items_ = portItems({});
         break;
     case cpBaudRate:
         items_ = BaudRateTexts();
@@ -121,6 +121,43 @@ void ComSettingList::fill() {
         break;
     }
     index_ = -1;
+    setCaptions();
+    emit itemsChanged();
+    emit itemIndexChanged(index_);
+}
+
+QByteArrayList ComSettingList::portItems(const QByteArray& selected) const {
+    QByteArrayList items = PortLister ? PortLister() : QByteArrayList();
+    QByteArrayList kept = added_;
+    if (!selected.isEmpty()) kept.append(selected);
+    for (const QByteArray& entry : kept)
+        if (!items.contains(entry)) items.append(entry);
+    return items;
+}
+
+void ComSettingList::setCaptions() {
+    captions_.clear();
+    if (property_ == cpPort) captions_ = PortCaptions ? PortCaptions(items_) : items_;
+}
+
+QByteArray ComSettingList::Caption(int index) const {
+    if (index < 0 || index >= items_.size()) return {};
+    return index < captions_.size() ? captions_[index] : items_[index];
+}
+
+void ComSettingList::RefreshPorts() {
+    if (property_ != cpPort) return;
+    const QByteArray selected = Text();
+    const QByteArrayList oldCaptions = captions_;
+    QByteArrayList items = portItems(selected);
+    if (items == items_) {
+        setCaptions();
+        if (captions_ != oldCaptions) emit itemsChanged();
+        return;
+    }
+    items_ = items;
+    index_ = selected.isEmpty() ? -1 : int(items_.indexOf(selected));
+    setCaptions();
     emit itemsChanged();
     emit itemIndexChanged(index_);
 }
@@ -147,13 +184,17 @@ void ComSettingList::selectFromPort() {
 
 void ComSettingList::AddItem(const QByteArray& text) {
     items_.append(text);
+    added_.append(text);
+    setCaptions();
     emit itemsChanged();
     emit itemIndexChanged(index_);
 }
 
 void ComSettingList::DeleteItem(int index) {
     if (index < 0 || index >= items_.size()) return;
+    added_.removeAll(items_[index]);
     items_.removeAt(index);
+    setCaptions();
     if (index_ == index)
         index_ = -1;
     else if (index_ > index)

@@ -55,6 +55,9 @@ public:
 
     // The machine's ports for cpPort; defaults to TCustomComPort::ListPorts on the system's roots.
     std::function<QByteArrayList()> PortLister;
+    // The captions shown for the port entries, in their order (entries that are absent from the machine
+    // say so); defaults to the entries themselves.
+    std::function<QByteArrayList(const QByteArrayList&)> PortCaptions;
     // Device name of a port entry (entries that are not device names, such as the built-in encoder, map to
     // one); defaults to the entry itself.
     std::function<QByteArray(const QByteArray&)> PortName;
@@ -62,7 +65,13 @@ public:
     std::function<void()> OnChange;
 
     const QByteArrayList& Items() const { return items_; }
+    // What the control shows for entry index: its caption for a port, else the entry itself.
+    QByteArray Caption(int index) const;
+    // Entries added by AddItem stay in the port list across refreshes.
     void AddItem(const QByteArray& text);
+    // Lists the machine's ports again (cpPort only). The selected entry stays selected, listed even when its
+    // device is gone; nothing is notified when neither the entries nor their captions changed.
+    void RefreshPorts();
     void DeleteItem(int index);
     int IndexOfNoCase(const QByteArray& text) const;
 
@@ -85,6 +94,8 @@ signals:
 
 private:
     void fill();
+    QByteArrayList portItems(const QByteArray& selected) const;
+    void setCaptions();
     void selectFromPort();
     void forgetPort();
 
@@ -92,6 +103,8 @@ private:
     QPointer<TCustomComPort> port_;
     QMetaObject::Connection portGone_;
     QByteArrayList items_;
+    QByteArrayList captions_; // of the port entries; empty for the other settings
+    QByteArrayList added_;    // entries added by AddItem
     int index_ = -1;
     TComSelect selected_;
 };

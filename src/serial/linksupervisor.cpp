@@ -5,6 +5,7 @@
 #include "serial/ecomport.h"
 #include "serial/exchangejournal.h"
 #include "serial/journal_line.h"
+#include "serial/port_error_text.h"
 #include "serial/tcomport.h"
 #include "simulator/encodersimulator.h"
 
@@ -79,6 +80,19 @@ bool LinkSupervisor::PortChosen() {
     return StopReconnection();
 }
 
+void LinkSupervisor::OpenStoredPort() {
+    if (!port_ || port_->Connected()) return;
+    try {
+        port_->Open();
+    } catch (const EComPort& error) {
+        Reconnection.WaitFor(error);
+    }
+}
+
+void LinkSupervisor::PortsChanged() {
+    guarded([this] { Reconnection.RetryNow(); });
+}
+
 void LinkSupervisor::silenceChanged(EncoderSilence::Change change) {
     if (change == EncoderSilence::Change::NoChange) return;
     if (change == EncoderSilence::Change::Silent) {
@@ -98,7 +112,7 @@ void LinkSupervisor::PortLost(const EComPort& error) {
     retryError_.clear();
     logEvent("Liaison perdue (" + error.Message() + ") : nouvel essai toutes les " +
              QByteArray::number(PortReconnector::RetryIntervalMs / 1000) + " s sur " + Reconnection.LostPort());
-    emit linkError(error.Message());
+    emit linkError(PortErrorText(error, SerialDeviceGroup(Reconnection.LostPort())));
     emit statusChanged();
 }
 
@@ -107,7 +121,7 @@ void LinkSupervisor::RetryFailed(const EComPort& error) {
     if (error.Message() == retryError_) return;
     retryError_ = error.Message();
     logEvent("Nouvel essai sans succ\xE8s : " + error.Message());
-    emit linkError(error.Message());
+    emit linkError(PortErrorText(error, SerialDeviceGroup(Reconnection.LostPort())));
 }
 
 void LinkSupervisor::PortRestored() {

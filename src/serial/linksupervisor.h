@@ -62,6 +62,12 @@ public:
     // An event of the link that others notice (an answer refusing a command): journalled like the
     // supervisor's own.
     void JournalEvent(const QByteArray& event) { logEvent(event); }
+    // Opens the port the user left open at the last run. A port that will not open (its device absent at
+    // start, a bridge not started yet) is not replaced by another: it is retried as a lost link is, with the
+    // same journal lines and status, and opens as soon as it can.
+    void OpenStoredPort();
+    // The machine's ports changed: a lost port is tried at once rather than at the next retry.
+    void PortsChanged();
 
     PortReconnector Reconnection;
     EncoderSilence Silence;
@@ -69,7 +75,7 @@ public:
 signals:
     // Status() may have changed.
     void statusChanged();
-    // An error of the link to show the user (a loss, or a retry failing in a new way).
+    // An error of the link to show the user (a loss, or a retry failing in a new way), with its cause.
     void linkError(const QByteArray& message);
     // The encoder is silent: queue the status query, its answer heard only.
     void probeWanted();

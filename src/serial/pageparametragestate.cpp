@@ -5,8 +5,12 @@
 #include "core/programstate.h"
 #include "core/settings_table.h"
 #include "core/text.h"
+#include "core/trace.h"
+#include "platform/port_list.h"
 #include "serial/answer_verdict.h"
 #include "serial/ecomport.h"
+#include "serial/port_captions.h"
+#include "serial/port_error_text.h"
 #include "serial/tcomport.h"
 
 #include <QFileInfo>
@@ -26,8 +30,9 @@ LabelState italic(const QByteArray& caption) {
 PageParametrageState::PageParametrageState(TCustomComPort& port, const ProgramState& state, LinkSupervisor& liaison,
                                            IniFile& settings, Peers peers, QObject* parent)
     : QObject(parent), Com_Erreur("(aucune) "), Com_Text(italic(kUndefined)), Com_PS(italic(kUndefined)), port_(&port),
-      state_(state), liaison_(liaison), settings_(settings), peers_(peers) {
+      state_(state), liaison_(liaison), settings_(settings), peers_(peers), portWatch_(MachineDevRoot()) {
     initLists();
+    connect(&portWatch_, &platform::PortWatch::changed, this, [this] { guarded([this] { portsChanged(); }); });
     bindLink();
     Com_Led.Kind = lkGreenLight;
     Com_Led.SetComPort(&port);
@@ -44,6 +49,7 @@ PageParametrageState::~PageParametrageState() {
 
 void PageParametrageState::initLists() {
     Com_Port.PortLister = [] { return MachinePorts(); };
+    Com_Port.PortCaptions = [](const QByteArrayList& entries) { return PortCaptions(entries); };
     Com_Port.PortName = [this](const QByteArray& entry) { return liaison_.BuiltIn().DeviceFor(entry); };
     const std::pair<ComSettingList*, TComProperty> lists[] = {{&Com_Port, cpPort},         {&Com_Bps, cpBaudRate},
                                                               {&Com_Bits, cpDataBits},     {&Com_Parite, cpParity},
@@ -77,6 +83,34 @@ void PageParametrageState::Com_PortChange(PortChangeSender sender) {
     Com_LedChange();
     // Another port chosen while a lost one was retried: the retries end and the chosen port is opened.
     if (sender == PortChangeSender::List && liaison_.PortChosen()) stopReconnecting(true);
+}
+
+void PageParametrageState::portsChanged() {
+    const QByteArrayList before = Com_Port.Items();
+    Com_Port.RefreshPorts();
+    if (Com_Port.Items() != before) Tracer("port list " + Com_Port.Items().join('|'));
+    liaison_.PortsChanged();
+    emit changed();
+}
+
+void PageParametrageState::Com_PortTyped(const QByteArray& text) {
+    const QByteArray typed = textrules::trimmed(text);
+    const QByteArray path = typed.contains('/') ? typed : "/dev/" + typed;
+    if (!platform::isCharacterDevice(path)) {
+        const bool exists = QFileInfo::exists(QFile::decodeName(path));
+        Com_Erreur =
+            textrules::doubleAmpersands((exists ? "Pas un port s\xE9rie : " : "P\xE9riph\xE9rique absent : ") + path);
+        Com_Erreur_Hint.clear();
+        emit Com_Port.itemsChanged(); // the box shows the selected entry again
+        emit changed();
+        return;
+    }
+    int index = Com_Port.IndexOfNoCase(path);
+    if (index < 0) {
+        Com_Port.AddItem(path);
+        index = int(Com_Port.Items().size()) - 1;
+    }
+    Com_Port.Choose(index);
 }
 
 void PageParametrageState::Com_Retard_PositionClick(PortChangeSender spinner, int position) {
@@ -169,16 +203,18 @@ void PageParametrageState::Com_Delai_DesactiverClick() {
 }
 
 void PageParametrageState::ShowError(const AppError& error) {
-    Com_Erreur = textrules::doubleAmpersands(error.Message());
     Com_Erreur_Hint.clear();
     const auto* port = dynamic_cast<const EComPort*>(&error);
-    if (port && port->Code() == CE_OpenFailed && port->WinCode() == EACCES) {
+    if (!port) {
+        Com_Erreur = textrules::doubleAmpersands(error.Message());
+    } else {
+        const QByteArray group = SerialDeviceGroup(port_ ? port_->DevicePath() : QByteArray());
+        Com_Erreur = textrules::doubleAmpersands(PortErrorText(*port, group));
         // The usual cause on this system: the account is not in the group that owns serial devices.
-        QByteArray group = port_ ? QFileInfo(QFile::decodeName(port_->DevicePath())).group().toLocal8Bit() : "";
-        if (group.isEmpty() || group == "root") group = "dialout";
-        Com_Erreur_Hint = "Acc\xE8s refus\xE9 au port : votre compte doit faire partie du groupe \xAB " + group +
-                          " \xBB, propri\xE9taire du p\xE9riph\xE9rique. Commande : sudo adduser $USER " + group +
-                          ", puis fermez et rouvrez votre session.";
+        if (port->Code() == CE_OpenFailed && port->WinCode() == EACCES)
+            Com_Erreur_Hint = "Acc\xE8s refus\xE9 au port : votre compte doit faire partie du groupe \xAB " + group +
+                              " \xBB, propri\xE9taire du p\xE9riph\xE9rique. Commande : sudo adduser $USER " + group +
+                              ", puis fermez et rouvrez votre session.";
     }
     liaison_.PortError(error);
     emit changed();

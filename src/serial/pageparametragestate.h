@@ -7,6 +7,7 @@
 // handler emits changed() when it is done, so that the widget shows the new state.
 
 #include "core/settings_table.h"
+#include "platform/portwatch.h"
 #include "serial/command_name.h"
 #include "serial/comsettinglist.h"
 #include "serial/linkindicator.h"
@@ -92,6 +93,9 @@ public:
     void Com_Erreur_LabelClick();
     void Com_Delai_Desactiver_LabelClick();
     void Com_Delai_DesactiverClick();
+    // The user typed a port path in the port box: a character device anywhere (a bridge's link, for
+    // instance) is added to the list and chosen; anything else is refused with its reason in Com_Erreur.
+    void Com_PortTyped(const QByteArray& text);
 
     // A serial port error for Com_Erreur (the window's application-wide handler routes it here).
     void ShowError(const AppError& error);
@@ -100,8 +104,11 @@ public:
 
     // The start sequence's share of this page: the speed list loses "Custom", then each list selects its
     // stored value (else its first entry, never the simulator) and the port takes it; then the spinners and
-    // the switch. Run while ChargementEnCours is set.
+    // the switch. A stored port that the machine lacks stays selected, shown as absent. Run while
+    // ChargementEnCours is set.
     void RestoreSettings();
+    // Opens the port when it was open at the last run ("Etat"); an absent one is waited for.
+    void ApplyPortState();
     // The values the send queue reads.
     SendSettings CurrentSendSettings() const;
     bool ChargementEnCours() const;
@@ -125,6 +132,8 @@ private:
     void initLists();
     void saveSettings();
     void restoreList(ComSettingList& list, const settings::TextSetting& key);
+    void restorePort();
+    void portsChanged();
     LabelState* label(AnswerTarget target);
     void bindLink();
     void refreshState();
@@ -137,4 +146,5 @@ private:
     IniFile& settings_;
     Peers peers_;
     QByteArray refusal_; // the Com_Erreur caption of the last refusal shown
+    platform::PortWatch portWatch_;
 };

@@ -1,5 +1,6 @@
 // The port page's settings: restored by the start sequence, saved by Com_PortChange.
 
+#include "core/inifile.h"
 #include "core/settings_table.h"
 #include "core/text.h"
 #include "serial/pageparametragestate.h"
@@ -23,7 +24,7 @@ std::array<std::pair<ComSettingList*, settings::TextSetting>, 5> settingLists(Pa
 
 void PageParametrageState::RestoreSettings() {
     Com_Bps.DeleteItem(0); // "Custom": the settings offer only the listed rates
-    restoreList(Com_Port, settings::PortName);
+    restorePort();
     for (const auto& [list, key] : settingLists(*this))
         restoreList(*list, key);
     Com_Retard_Position = std::clamp(settings::read(settings_, settings::SendDelay), SendDelayMin, SendDelayMax);
@@ -43,6 +44,23 @@ void PageParametrageState::restoreList(ComSettingList& list, const settings::Tex
     TComSelect value;
     value.Store(list.ComProperty(), list.Text());
     if (port_) value.ApplyTo(list.ComProperty(), *port_, list.PortName);
+}
+
+// The stored port is the user's choice even when its device is not there: it stays selected (the list shows
+// it absent) and is never replaced, so that titles never go to another device and the setting is kept.
+void PageParametrageState::restorePort() {
+    // Only a port the user stored: the default name stands for no choice at all.
+    const QByteArray stored = settings_.ReadString(settings::PortName.section(), settings::PortName.key());
+    if (!stored.isEmpty() && Com_Port.IndexOfNoCase(stored) < 0) Com_Port.AddItem(stored);
+    restoreList(Com_Port, settings::PortName);
+}
+
+void PageParametrageState::ApplyPortState() {
+    if (!port_) return;
+    if (settings::read(settings_, settings::PortOpen))
+        liaison_.OpenStoredPort();
+    else
+        port_->SetConnected(false);
 }
 
 void PageParametrageState::saveSettings() {

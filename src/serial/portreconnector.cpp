@@ -34,6 +34,7 @@ void PortReconnector::Stop() {
 }
 
 void PortReconnector::portLost(const EComPort& error) {
+    // Marked before the close, so that the close is not taken for the user's wish.
     active_ = true;
     lostPort_ = port_->Port();
     try {
@@ -41,8 +42,19 @@ void PortReconnector::portLost(const EComPort& error) {
     } catch (const EComPort&) {
         // A device that is gone refuses the purge; the port is closed all the same.
     }
+    WaitFor(error);
+}
+
+void PortReconnector::WaitFor(const EComPort& error) {
+    if (!port_) return;
+    active_ = true;
+    lostPort_ = port_->Port();
     retry_.start();
     observer_.PortLost(error);
+}
+
+void PortReconnector::RetryNow() {
+    if (active_) retry();
 }
 
 void PortReconnector::retry() {

@@ -56,6 +56,11 @@ public:
     void Check();
     // Ends the retries at once (the user closed the link or chose another port).
     void Stop();
+    // The port, closed, could not be opened though the user wants it open (its device is not there yet):
+    // it is waited for as a lost one, error telling why.
+    void WaitFor(const EComPort& error);
+    // Tries the lost port at once (its device may just have appeared); nothing when no retry is running.
+    void RetryNow();
 
 signals:
     // A retry failed, after the observer heard of it (for anyone timing or counting the retries).

@@ -228,9 +228,12 @@ void PageTitrageState::ScanSources(const QByteArray& applicationFolder) {
 }
 
 void PageTitrageState::RestoreSource(const IniFile& file) {
-    const QByteArray source = settings::read(file, settings::TitleSource);
+    QByteArray source = settings::read(file, settings::TitleSource);
     nowPlaying_ = {settings::read(file, settings::PollInterval), settings::read(file, settings::SourceField),
                    settings::read(file, settings::MountPoint)};
+    // First use: the host's own title file, when the scanner found it there.
+    const QByteArray hostFile = Scrute.Dossier() + "/Ondaline.txt";
+    if (source.isEmpty() && !Scrute.Dossier().isEmpty() && sources_.contains(hostFile)) source = hostFile;
     if (!source.isEmpty()) SelectSource(AddSource(source));
 }
 

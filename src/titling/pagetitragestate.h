@@ -127,9 +127,9 @@ public:
     void ScanSources(const QByteArray& applicationFolder);
 
     // Start of the program, while the stored settings are applied (nothing is written). RestoreSource:
-    // a stored "Source" is added to the list when absent and selected, with its reading settings. RestoreCommand:
-    // "COM"/"Commande", default "PS_TEXT". RestorePrefixAndOptions: "Prefixe" and the four options. Every "þ" is
-    // removed from the template and the prefix.
+    // a stored "Source" is added to the list when absent and selected, with its reading settings; none: the
+    // host's listed file. RestoreCommand: "COM"/"Commande", default "PS_TEXT". RestorePrefixAndOptions: "Prefixe"
+    // and the four options. Every "þ" is removed from the template and the prefix.
     void RestoreSource(const IniFile& file);
     void RestoreCommand(const IniFile& file);
     void RestorePrefixAndOptions(const IniFile& file);

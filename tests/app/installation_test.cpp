@@ -14,6 +14,8 @@
 #include "support/trap_name.h"
 
 #include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -37,6 +39,7 @@ protected:
         env.set("XDG_CONFIG_HOME", root + "/config");
         env.set("XDG_DATA_HOME", root + "/data");
         env.set("XDG_DESKTOP_DIR", std::nullopt);
+        env.set("XDG_DATA_DIRS", root + "/system");
         for (const QByteArray& sub :
              QList<QByteArray>{"/home/Desktop", "/config", "/data", "/A", "/" + testsupport::trapName})
             ASSERT_TRUE(platform::makeFolders(root + sub));
@@ -88,10 +91,10 @@ protected:
     QByteArray readPending(const QByteArray& path) const { return platform::readWholeFile(path).bytes; }
     bool exists(const QByteArray& path) const { return platform::pathExists(path); }
     QByteArray expectedLauncher(const Installation& i) const {
-        return "[Desktop Entry]\nType=Application\nVersion=1.5\nName=Ondaline Plugin RDS\n"
+        return "[Desktop Entry]\nType=Application\nVersion=1.0\nName=Ondaline Plugin RDS\n"
                "Comment=Ondaline Plugin RDS 1.0.0.0\nExec=" +
                platform::desktopExec({i.executable}) + "\nIcon=" + root +
-               "/data/Ondaline Plugin RDS/ondaline-plugin-rds.svg\nTerminal=false\n";
+               "/data/Ondaline Plugin RDS/ondaline-plugin-rds.svg\nCategories=AudioVideo;Audio;\nTerminal=false\n";
     }
 
     QTemporaryDir dir;
@@ -161,6 +164,38 @@ TEST_F(InstallationTest, AProgramPathThatIsNotUtf8GetsNoLaunchersAndAMessage) {
     EXPECT_TRUE(exists(c.record));
     EXPECT_TRUE(RegisterInstallation(a).isEmpty());
     EXPECT_TRUE(exists(a.menuLauncher));
+}
+
+// Debian 12's validator rejects launchers of a newer format version and wants menu categories.
+TEST_F(InstallationTest, TheLaunchersPassTheDesktopFileValidator) {
+    const QString validator = QStandardPaths::findExecutable("desktop-file-validate");
+    if (validator.isEmpty()) GTEST_SKIP() << "desktop-file-validate (desktop-file-utils) is not installed";
+    for (const Installation& i : {a, b}) {
+        RegisterInstallation(i);
+        for (const QByteArray& launcher : {i.desktopLauncher, i.menuLauncher}) {
+            QProcess validate;
+            validate.start(validator, {QFile::decodeName(launcher)});
+            ASSERT_TRUE(validate.waitForFinished(30000));
+            EXPECT_EQ(validate.exitCode(), 0) << launcher.constData() << validate.readAllStandardOutput().constData();
+            EXPECT_TRUE(readPending(launcher).contains("\nCategories=AudioVideo;Audio;\n"));
+        }
+    }
+}
+
+// The package's launcher already puts that copy in the menu: a second entry would show the program twice.
+TEST_F(InstallationTest, ACopyInTheMenuThroughThePackageGetsNoSecondMenuLauncher) {
+    const QByteArray paquet = root + "/system/" + PackageLauncher;
+    ASSERT_TRUE(platform::makeFolders(root + "/system/applications"));
+    ASSERT_TRUE(platform::replaceFile(paquet, "[Desktop Entry]\nExec=" + platform::desktopExec({a.executable}) + "\n"));
+    EXPECT_TRUE(IsPackagedCopy(a));
+    EXPECT_FALSE(IsPackagedCopy(b));
+
+    RegisterInstallation(a);
+    EXPECT_FALSE(exists(a.menuLauncher));
+    EXPECT_TRUE(IsLauncherOf(a.desktopLauncher, a));
+    EXPECT_TRUE(exists(a.record));
+    RegisterInstallation(b);
+    EXPECT_TRUE(IsLauncherOf(b.menuLauncher, b)); // another copy is not the package's
 }
 
 TEST_F(InstallationTest, FoldersThatCannotBeWrittenAreSkippedSilently) {

@@ -67,11 +67,13 @@ protected:
 TEST_F(ProgramEntryTest, SecondStartHandsItsRequestToTheRunningInstanceAndEnds) {
     Launch& first = instance();
     const QSize screenSize = screen(first);
-    // Shown centred with its design size, and that geometry written once the start was over.
+    // Shown centred with its design size (wider where its tabs need it), and that geometry written once the
+    // start was over.
     EXPECT_TRUE(testsupport::waitUntil(
         [&] {
-            return stored(settings::WindowWidth) == 488 && stored(settings::WindowHeight) == 485 &&
-                   stored(settings::WindowLeft) == (screenSize.width() - 488) / 2 &&
+            const int width = stored(settings::WindowWidth);
+            return width >= 488 && width < 800 && stored(settings::WindowHeight) == 485 &&
+                   stored(settings::WindowLeft) == (screenSize.width() - width) / 2 &&
                    stored(settings::WindowTop) == (screenSize.height() - 485) / 2;
         },
         deadlineMs));
@@ -118,9 +120,11 @@ TEST_F(ProgramEntryTest, StoredGeometryIsRestoredClampedAndPagesAreNotRewrittenA
 
     Launch& l = instance();
     EXPECT_TRUE(testsupport::waitUntil(
-        [&] { return stored(settings::WindowWidth) == screen(l).width() && stored(settings::WindowHeight) == 485; },
+        // The height is no longer fixed: a stored height below the window's minimum gives the minimum.
+        [&] { return stored(settings::WindowWidth) == screen(l).width() && stored(settings::WindowHeight) == 240; },
         deadlineMs));
-    EXPECT_EQ(stored(settings::WindowLeft), 12);
+    // As wide as the screen, the window is moved to its left edge; its top fits and stays.
+    EXPECT_EQ(stored(settings::WindowLeft), 0);
     EXPECT_EQ(stored(settings::WindowTop), 34);
     EXPECT_EQ(stored(settings::InnerPage), 9);
     EXPECT_EQ(IniFile(settingsPath()).ReadString(general, settings::OuterPage.key()), "trois");
@@ -132,7 +136,7 @@ TEST_F(ProgramEntryTest, CopyInAnotherFolderRunsAsItsOwnInstance) {
     Launch& copyPath = instance(copy);
     EXPECT_EQ(original.count("handoff OK"), 0);
     EXPECT_NE(settingsPath(copy), settingsPath());
-    EXPECT_TRUE(testsupport::waitUntil([&] { return stored(settings::WindowWidth, copy) == 488; }, deadlineMs));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return stored(settings::WindowWidth, copy) >= 488; }, deadlineMs));
 
     // Starting either again reaches its own running instance.
     ASSERT_TRUE(start({}, copy).endsWithZero());

@@ -10,6 +10,7 @@
 #include "support/xsession.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPoint>
 #include <gtest/gtest.h>
 
@@ -121,16 +122,32 @@ TEST_F(TrayE2eTest, TheIconShowsTheWindowAndItsMenuQuitsAfterTheConfirmation) {
     ASSERT_TRUE(testsupport::waitUntil([&] { return x.Unmapped(window); }, deadlineMs)) << trace().constData();
     EXPECT_EQ(program.process().state(), QProcess::Running);
 
-    // The icon is looked for again right before the click (the tray host may have laid its icons out again
-    // since), and the click is made again if the program saw none: a press that reached the icon's window
+    // The left click toggles: the first shows the window, a second hides it, a third shows it again. Each
+    // click comes once the double-click interval since the last is over, or the two would be one double
+    // click. The icon is looked for again right before each click (the tray host may have laid its icons out
+    // again since), and a click the program did not see is made again: a press that reached the icon's window
     // before it took input is lost, as a user's would be, and a user would click again.
-    bool shown = false;
-    for (int attempt = 0; attempt < 5 && !shown; ++attempt) {
-        x.Click(icon(), 1);
-        shown = testsupport::waitUntil([&] { return x.Visible(window); }, deadlineMs / 5);
-    }
-    ASSERT_TRUE(shown) << windowsOnScreen().constData() << trace().constData();
-    EXPECT_TRUE(trace().contains("tray activated 3\n")) << trace().constData(); // Trigger: a left press
+    QElapsedTimer sinceClick;
+    sinceClick.start();
+    const auto activations = [&] { return trace().count("tray activated 3\n"); }; // Trigger: a left press
+    const auto click = [&] {
+        const qsizetype before = activations();
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            testsupport::waitUntil([&] { return sinceClick.elapsed() > 1000; }, 1500);
+            x.Click(icon(), 1);
+            sinceClick.start();
+            if (testsupport::waitUntil([&] { return activations() > before; }, deadlineMs / 5)) return;
+        }
+    };
+    click();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return x.Visible(window); }, deadlineMs))
+        << windowsOnScreen().constData() << trace().constData();
+    click();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !x.Visible(window); }, deadlineMs)) << trace().constData();
+    click();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return x.Visible(window); }, deadlineMs))
+        << windowsOnScreen().constData() << trace().constData();
+    EXPECT_EQ(activations(), 3) << trace().constData();
 
     // The pages are saved by the way out: take them out of the file first.
     IniFile(settingsPath).DeleteKey(general, settings::InnerPage.key());
@@ -146,15 +163,16 @@ TEST_F(TrayE2eTest, TheIconShowsTheWindowAndItsMenuQuitsAfterTheConfirmation) {
         deadlineMs))
         << "no menu opened";
     capture("tray-menu.png");
-    // The menu holds the quit entry alone: a click in its middle takes it. A click that came before the menu
-    // was ready to take it is made again.
+    // The quit entry is the menu's last: a click just above its bottom edge takes it. A click that came
+    // before the menu was ready to take it is made again.
     QByteArray question;
     const auto questionVisible = [&] {
         question = x.MainWindow("Plugin Radio Test");
         return !question.isEmpty() && x.Visible(question);
     };
     for (int attempt = 0; attempt < 5 && !questionVisible(); ++attempt) {
-        x.Click(x.Centre(menu), 1);
+        const QRect frame = x.Geometry(menu);
+        x.Click(QPoint(frame.center().x(), frame.bottom() - 10), 1);
         testsupport::waitUntil(questionVisible, deadlineMs / 5);
     }
     ASSERT_TRUE(questionVisible()) << "the quit entry asked nothing";

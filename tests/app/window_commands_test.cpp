@@ -210,8 +210,9 @@ TEST_F(WindowCommandsTest, ABatchOnAPortThatCannotOpenShowsTheErrorAndLeavesTheP
     window->pageAmorcage->Commandes_Envoyer->click();
     EXPECT_TRUE(window->pageAmorcage->Commandes_Envoyer->isEnabled());
     EXPECT_FALSE(window->ComPort1.Connected());
-    EXPECT_TRUE(window->pageParametrage->Com_Erreur->text().startsWith("Impossible d'ouvrir le port COM"))
-        << window->pageParametrage->Com_Erreur->text().toStdString();
+    // The cause in words, then the error with its number.
+    EXPECT_EQ(window->pageParametrage->Com_Erreur->text(),
+              QString::fromUtf8("Périphérique absent – Impossible d'ouvrir le port COM (Error: 2)"));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 

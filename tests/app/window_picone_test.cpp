@@ -2,9 +2,13 @@
 // notification area: the name drawn into the icon and naming the program, the quit question and its two
 // answers, and closing on a desktop without a notification area.
 
+#include "app/installation.h"
+#include "app/sessionautostart.h"
 #include "app/widgets/todlpluginrds.h"
 #include "core/inifile.h"
 #include "core/settings_table.h"
+#include "core/utilities.h"
+#include "platform/files.h"
 #include "support/fake_notification_area.h"
 #include "support/wait.h"
 #include "support/window_env.h"
@@ -14,7 +18,9 @@
 #include "ui/widgets/pageintitule.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -125,6 +131,84 @@ TEST_F(WindowPIconeTest, TheEndOfTheSessionClosesAWindowHiddenInTheTray) {
     window->WMQueryEndSession();
     EXPECT_FALSE(window->PIcone.ReduireSiFin);
     EXPECT_EQ(IniFile(fenv.settingsPath()).ReadInteger(general, settings::InnerPage.key(), -1), 4);
+}
+
+// The menu is the icon's context menu, so hosts that show only that one (over D-Bus) have it too.
+TEST_F(WindowPIconeTest, TheTrayMenuShowsAndHidesTheWindowAndQuits) {
+    start("Radio");
+    ASSERT_NE(window->showHideAction, nullptr);
+    EXPECT_EQ(window->showHideAction->text(), "Afficher / Masquer");
+    const QList<QAction*> entrees = window->PopupMenu2->actions();
+    EXPECT_TRUE(entrees.contains(window->showHideAction));
+    EXPECT_EQ(entrees.last(), window->MenuItem1); // quit last, away from the everyday entry
+
+    window->showHideAction->trigger();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(window->PIcone.ReduireSiFin); // hidden, not quitting
+    window->showHideAction->trigger();
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(WindowPIconeTest, ALeftClickOnTheIconTogglesTheWindow) {
+    start("");
+    window->PIcone.AreaCallback(TPiconeBarreTache::LeftButtonDown);
+    EXPECT_FALSE(window->isVisible());
+    window->PIcone.AreaCallback(TPiconeBarreTache::LeftButtonDown);
+    EXPECT_TRUE(window->isVisible());
+    // A minimised window comes back rather than going.
+    window->showMinimized();
+    window->PIcone.AreaCallback(TPiconeBarreTache::LeftButtonDown);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->isMinimized());
+    // A double click, whose first press has toggled the window, always ends with it shown.
+    for (const bool shown : {true, false}) {
+        window->setVisible(shown);
+        window->PIcone.AreaCallback(TPiconeBarreTache::LeftButtonDown);
+        window->PIcone.AreaCallback(TPiconeBarreTache::LeftDoubleClick);
+        EXPECT_TRUE(window->isVisible()) << "shown before: " << shown;
+    }
+    // The right click still opens the menu and leaves the window as it is.
+    window->PIcone.AreaCallback(TPiconeBarreTache::RightButtonDown);
+    EXPECT_EQ(zone.menus.size(), 1);
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(WindowPIconeTest, TheSessionStartOptionKeepsTheAutostartEntryInAgreement) {
+    start("Radio");
+    QCheckBox* box = window->pageIntitule->sessionStartBox;
+    EXPECT_EQ(box->text(), QString::fromUtf8("Démarrer avec la session"));
+    EXPECT_FALSE(box->isChecked());
+    const QByteArray entry =
+        SessionAutostart::entryPath(Installation::Describe(ExecutablePath(), fenv.dossierDonnees()));
+    EXPECT_FALSE(platform::pathExists(entry));
+
+    box->click();
+    EXPECT_TRUE(settings::read(IniFile(fenv.settingsPath()), settings::SessionStart));
+    EXPECT_TRUE(platform::pathExists(entry));
+    box->click();
+    EXPECT_FALSE(settings::read(IniFile(fenv.settingsPath()), settings::SessionStart));
+    EXPECT_FALSE(platform::pathExists(entry));
+
+    // The entry follows the stored option at each start: one removed by hand comes back.
+    IniFile settings(fenv.settingsPath());
+    settings::write(settings, settings::SessionStart, true);
+    window.reset();
+    start("Radio");
+    EXPECT_TRUE(window->pageIntitule->sessionStartBox->isChecked());
+    EXPECT_TRUE(platform::pathExists(entry));
+}
+
+TEST_F(WindowPIconeTest, StartedByTheSessionTheWindowStaysInTheTrayWhenThereIsOne) {
+    for (const bool tray : {true, false}) {
+        ASSERT_TRUE(QDir().mkpath(QFile::decodeName(fenv.dossierDonnees())));
+        zone.host = tray;
+        window = std::make_unique<TODLPluginRDS>(SessionAutostart::StartArgument);
+        window->ReplaceNotificationArea(&zone);
+        window->FormCreate();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window->isVisible(), !tray) << "tray " << tray;
+        window.reset();
+    }
 }
 
 TEST_F(WindowPIconeTest, WithoutANotificationAreaClosingTheWindowEndsTheProgram) {

@@ -32,11 +32,13 @@ TEST_F(WindowSettingsTest, GeometryIsLimitedToScreenAndWindowAndCentredWhenAbsen
         {"Largeur=600\r\nHauteur=100000\r\n", {1024, 768}, {212, 141, 600, 485}},
         {"Largeur=abc\r\nHauteur=\r\n", {1024, 768}, {268, 141, 488, 485}},
         {"Largeur=0x200\r\n", {1024, 768}, {256, 141, 512, 485}},
-        // Stored positions are applied as they are, even far off the screen.
-        {"Gauche=-20\r\nHaut=100000\r\n", {1024, 768}, {-20, 100000, 488, 485}},
+        // Stored positions are applied where the whole window stays on the screen, else moved onto it (a
+        // position stored at 100 % scaling read at 200 %, a screen unplugged).
+        {"Gauche=-20\r\nHaut=100000\r\n", {1024, 768}, {0, 283, 488, 485}},
         {"Gauche=5\r\n", {1024, 768}, {5, 141, 488, 485}},
-        // A screen smaller than the window: the division rounds towards zero.
-        {"", {400, 300}, {-40, -92, 480, 485}},
+        {"Gauche=364\r\nHaut=157\r\nLargeur=551\r\n", {640, 400}, {89, 0, 551, 485}},
+        // A screen smaller than the window: its top left corner shows.
+        {"", {400, 300}, {0, 0, 480, 485}},
     };
     for (const Case& c : cases) {
         storeGeneral(c.stored);

@@ -98,9 +98,8 @@ TEST_F(WindowTest, FrameAndPagesAsDesigned) {
     EXPECT_EQ(window->windowTitle(), title);
     // The stream name (none here) renames the application once the settings are restored.
     EXPECT_EQ(window->State.ApplicationTitle, "Ondaline Plugin RDS");
-    EXPECT_EQ(window->minimumWidth(), 480);
-    EXPECT_EQ(window->minimumHeight(), 485);
-    EXPECT_EQ(window->maximumHeight(), 485);
+    EXPECT_EQ(window->minimumSize(), QSize(320, 240));
+    EXPECT_EQ(window->maximumHeight(), QWIDGETSIZE_MAX);
     EXPECT_EQ(window->palette().color(QPalette::Window), windowColour());
     EXPECT_EQ(window->font().family(), "Tahoma");
     EXPECT_EQ(window->font().pixelSize(), 13);
@@ -141,30 +140,41 @@ TEST_F(WindowTest, FrameAndPagesAsDesigned) {
     EXPECT_FALSE(window->State.SavingHeld());
     EXPECT_TRUE(window->PIcone.GrandeIconeVisible());
 
-    // Only the width can change.
-    window->resize(300, 900);
-    EXPECT_EQ(window->size(), QSize(480, 485));
+    // Every tab of both rows shows at the default size: no scroll arrows, each tab inside its bar.
+    EXPECT_EQ(window->height(), 485);
+    EXPECT_GE(window->width(), 488);
+    for (DrawnTabWidget* classeur : {window->Classeur, window->ClasseurRDS}) {
+        QTabBar* bar = classeur->tabBar();
+        for (int i = 0; i < bar->count(); ++i)
+            EXPECT_TRUE(bar->rect().contains(bar->tabRect(i))) << bar->tabText(i).toStdString();
+    }
+    // Both ways down to a small screen's size.
+    window->resize(300, 200);
+    EXPECT_EQ(window->size(), QSize(320, 240));
+    window->resize(700, 900);
+    EXPECT_EQ(window->size(), QSize(700, 900));
 }
 
 TEST_F(WindowTest, StartRestoresClampedGeometryAndPagesWithoutWritingThem) {
     storeSettings("Largeur=3000\r\nHauteur=100\r\nOnglet=1\r\nOnglet RDS=9\r\n");
     start();
     const QSize screen = QGuiApplication::primaryScreen()->size();
-    EXPECT_EQ(window->size(), QSize(screen.width(), 485));
-    EXPECT_EQ(window->pos(), QPoint(0, (screen.height() - 485) / 2));
+    EXPECT_EQ(window->size(), QSize(screen.width(), 240));
+    EXPECT_EQ(window->pos(), QPoint(0, (screen.height() - 240) / 2));
     EXPECT_EQ(window->Classeur->currentIndex(), 1);
     EXPECT_EQ(window->ClasseurRDS->currentIndex(), 6);
 
     // Showing the window writes the geometry it got; the stored pages stay as they were.
     ASSERT_TRUE(testsupport::waitUntil([&] { return stored(settings::WindowWidth) == screen.width(); }));
-    EXPECT_EQ(stored(settings::WindowHeight), 485);
+    EXPECT_EQ(stored(settings::WindowHeight), 240);
     EXPECT_EQ(stored(settings::InnerPage), 9);
 }
 
 TEST_F(WindowTest, AfterStartMovesAndUserPageChangesAreWritten) {
     start();
     const QSize screen = QGuiApplication::primaryScreen()->size();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return stored(settings::WindowLeft) == (screen.width() - 488) / 2; }));
+    const int width = window->width();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return stored(settings::WindowLeft) == (screen.width() - width) / 2; }));
     EXPECT_EQ(stored(settings::WindowTop), (screen.height() - 485) / 2);
     EXPECT_EQ(stored(settings::OuterPage), -999); // the start's own page selection is not saved
 

@@ -32,7 +32,7 @@ TEST(ShortcutTest, ALauncherStartsTheTargetAndShowsTheDescriptionInUtf8) {
     QTemporaryDir dir;
     const QByteArray base = QFile::encodeName(dir.path());
     ASSERT_TRUE(CreerRaccourci("/opt/a b/prog", base + "/Radio", "Radio D\xE9mo 1.0.0.0", {"/x"}, "/i/icon.svg"));
-    EXPECT_EQ(readPending(base + "/Radio.desktop"), "[Desktop Entry]\nType=Application\nVersion=1.5\nName=Radio\n"
+    EXPECT_EQ(readPending(base + "/Radio.desktop"), "[Desktop Entry]\nType=Application\nVersion=1.0\nName=Radio\n"
                                                     "Comment=Radio D\xC3\xA9mo 1.0.0.0\nExec=\"/opt/a b/prog\" \"/x\"\n"
                                                     "Icon=/i/icon.svg\nTerminal=false\n");
     EXPECT_EQ(ShortcutCommand("/opt/a b/prog", {"/x"}), "\"/opt/a b/prog\" \"/x\"");

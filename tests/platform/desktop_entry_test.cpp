@@ -52,8 +52,10 @@ TEST(DesktopEntryTest, ValuesAreEscapedByTheStringRulesThenTheExecQuotingRules) 
 TEST(DesktopEntryTest, KeyFileAndLauncherTexts) {
     EXPECT_EQ(keyFileText("G", {{"A", "1"}, {"B", "x\ny"}}), "[G]\nA=1\nB=x\\ny\n");
     EXPECT_EQ(desktopLauncherText("N", "C 1.0", "\"/p\"", "/i.svg"),
-              "[Desktop Entry]\nType=Application\nVersion=1.5\nName=N\nComment=C 1.0\nExec=\"/p\"\n"
+              "[Desktop Entry]\nType=Application\nVersion=1.0\nName=N\nComment=C 1.0\nExec=\"/p\"\n"
               "Icon=/i.svg\nTerminal=false\n");
+    EXPECT_TRUE(desktopLauncherText("N", "C", "\"/p\"", {}, "Audio;").contains("\nCategories=Audio;\n"));
+    EXPECT_FALSE(desktopLauncherText("N", "C", "\"/p\"", {}).contains("Categories="));
     EXPECT_FALSE(desktopLauncherText("N", "C", "\"/p\"", {}).contains("Icon="));
 }
 

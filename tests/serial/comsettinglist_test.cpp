@@ -137,4 +137,71 @@ TEST(ComComboBox, ShowsTheTextFormsAsTheUserReadsThem) {
     EXPECT_EQ(combo.currentIndex(), -1);
 }
 
+// The machine's ports change while the program runs: the list follows, and the entry the user chose stays
+// chosen and listed even while its device is away.
+TEST(ComSettingList, RefreshedPortsKeepTheChosenEntryEvenWhenItsDeviceIsGone) {
+    QByteArrayList machine{"/dev/ttyS0", "/dev/ttyUSB0"};
+    ComSettingList list;
+    list.PortLister = [&] { return machine; };
+    list.PortCaptions = [&](const QByteArrayList& entries) {
+        QByteArrayList captions;
+        for (const QByteArray& e : entries)
+            captions.append(machine.contains(e) || !e.startsWith('/') ? e : e + " (absent)");
+        return captions;
+    };
+    list.SetComProperty(cpPort);
+    list.AddItem("Simulateur RDS");
+    list.SetItemIndex(1);
+    int itemsChanged = 0;
+    QObject::connect(&list, &ComSettingList::itemsChanged, [&] { ++itemsChanged; });
+
+    list.RefreshPorts();
+    EXPECT_EQ(itemsChanged, 0) << "nothing changed: the control is left alone";
+
+    machine = {"/dev/ttyS0", "/dev/ttyUSB0", "/dev/ttyACM0"};
+    list.RefreshPorts();
+    EXPECT_EQ(list.Items(), (QByteArrayList{"/dev/ttyS0", "/dev/ttyUSB0", "/dev/ttyACM0", "Simulateur RDS"}));
+    EXPECT_EQ(list.Text(), "/dev/ttyUSB0");
+    EXPECT_EQ(itemsChanged, 1);
+
+    machine = {"/dev/ttyS0", "/dev/ttyACM0"}; // the chosen adapter is unplugged
+    list.RefreshPorts();
+    EXPECT_EQ(list.Text(), "/dev/ttyUSB0");
+    EXPECT_EQ(list.Caption(list.ItemIndex()), "/dev/ttyUSB0 (absent)");
+    EXPECT_TRUE(list.Items().contains("Simulateur RDS"));
+
+    machine = {"/dev/ttyS0", "/dev/ttyACM0", "/dev/ttyUSB0"}; // and plugged in again
+    list.RefreshPorts();
+    EXPECT_EQ(list.Text(), "/dev/ttyUSB0");
+    EXPECT_EQ(list.Caption(list.ItemIndex()), "/dev/ttyUSB0");
+
+    list.SetItemIndex(0);
+    machine = {"/dev/ttyACM0"}; // an entry nobody chose goes with its device
+    list.RefreshPorts();
+    EXPECT_EQ(list.Items(), (QByteArrayList{"/dev/ttyACM0", "Simulateur RDS", "/dev/ttyS0"}));
+    EXPECT_EQ(list.Text(), "/dev/ttyS0");
+}
+
+TEST(ComSettingList, TheControlShowsCaptionsAndARefreshKeepsItsSelection) {
+    QByteArrayList machine{"/dev/serial/by-id/usb-A", "/dev/ttyS0"};
+    ComSettingList list;
+    list.PortLister = [&] { return machine; };
+    list.PortCaptions = [](const QByteArrayList& entries) {
+        QByteArrayList captions;
+        for (const QByteArray& e : entries)
+            captions.append("[" + e + "]");
+        return captions;
+    };
+    list.SetComProperty(cpPort);
+    TComComboBox box(&list);
+    list.SetItemIndex(1);
+    EXPECT_EQ(box.currentText(), "[/dev/ttyS0]");
+    machine.prepend("/dev/ttyACM0");
+    list.RefreshPorts();
+    ASSERT_EQ(box.count(), 3);
+    EXPECT_EQ(box.itemText(0), "[/dev/ttyACM0]");
+    EXPECT_EQ(box.currentText(), "[/dev/ttyS0]");
+    EXPECT_EQ(list.Text(), "/dev/ttyS0");
+}
+
 } // namespace

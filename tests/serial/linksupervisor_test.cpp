@@ -127,4 +127,57 @@ TEST_F(LinkSupervisorTest, OpeningAndClosingAreJournalledAndStartTheSilenceCount
     EXPECT_EQ(supervisor.Status(), (LinkStatus{"Arr\xEAt\xE9", false}));
 }
 
+// A port left open at the last run whose device is not there at the start is not given up: it is waited
+// for as a lost link is, told with the same journal lines and status, and opens as soon as it appears.
+TEST_F(LinkSupervisorTest, AStoredPortAbsentAtTheStartIsWaitedForAsALostOneAndOpensWhenItAppears) {
+    port.Close();
+    sim.stop();
+    lines.clear();
+    supervisor.OpenStoredPort();
+    EXPECT_FALSE(port.Connected());
+    EXPECT_TRUE(supervisor.Reconnecting());
+    EXPECT_EQ(supervisor.Reconnection.LostPort(), link());
+    EXPECT_EQ(supervisor.Status(), (LinkStatus{"Reconnexion\x85", true}));
+    EXPECT_EQ(
+        linesWith("Liaison perdue (Impossible d'ouvrir le port COM (Error: 2)) : nouvel essai toutes les 2 s sur " +
+                  QString::fromLocal8Bit(link())),
+        1);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.first().startsWith("P\xE9riph\xE9rique absent \x96 ")) << errors.first().constData();
+
+    EncoderSimulator late;
+    ASSERT_TRUE(late.start(link())) << late.errorString().constData();
+    ASSERT_TRUE(waitUntil([&] { return port.Connected() && !supervisor.Reconnecting(); }, 20000));
+    EXPECT_EQ(port.Port(), link()) << "the stored port, not another";
+    EXPECT_EQ(linesWith("Liaison r\u00E9tablie sur " + QString::fromLocal8Bit(link())), 1);
+    EXPECT_EQ(supervisor.Status(), (LinkStatus{"Connect\xE9", false}));
+}
+
+TEST_F(LinkSupervisorTest, APortThatAppearsIsTriedAtOnceWhenTheMachinesPortsChange) {
+    supervisor.Reconnection.setIntervals(50, 60 * 60 * 1000); // no retry of its own within the test
+    port.Close();
+    sim.stop();
+    supervisor.OpenStoredPort();
+    ASSERT_TRUE(supervisor.Reconnecting());
+    EncoderSimulator late;
+    ASSERT_TRUE(late.start(link())) << late.errorString().constData();
+    EXPECT_FALSE(port.Connected());
+    supervisor.PortsChanged();
+    EXPECT_TRUE(port.Connected());
+    EXPECT_FALSE(supervisor.Reconnecting());
+
+    supervisor.PortsChanged(); // nothing to retry: the open port is left alone
+    EXPECT_TRUE(port.Connected());
+}
+
+TEST_F(LinkSupervisorTest, AStoredPortThatOpensAtOnceStartsNoRetry) {
+    port.Close();
+    lines.clear();
+    supervisor.OpenStoredPort();
+    EXPECT_TRUE(port.Connected());
+    EXPECT_FALSE(supervisor.Reconnecting());
+    EXPECT_EQ(linesWith("Liaison perdue"), 0);
+    EXPECT_TRUE(errors.isEmpty());
+}
+
 } // namespace

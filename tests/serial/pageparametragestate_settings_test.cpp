@@ -49,17 +49,19 @@ TEST_F(PageParametrageStateTest, UnknownOrMissingValuesSelectTheFirstEntryOrThei
     struct Row {
         const char* name;
         QByteArray stored;
+        QByteArray portName; // empty: the first listed port
         TBaudRate baud;
         TFlowControl flow;
         int sendDelay, delay;
     };
     const Row rows[] = {
         // Missing keys: "9600", and "Personnalisé", which leaves the port's flow fields as they are.
-        {"missing", "", br9600, fcNone, 0, 100},
-        {"unknown", "[COM]\r\nPort=COM7\r\nVitesse=9601\r\nContr\xF4le flux=?\r\nRetard=abc\r\nD\xE9lai=x\r\n", br110,
-         fcHardware, 0, 100},
-        {"out of bounds", "[COM]\r\nRetard=20000\r\nD\xE9lai=10\r\n", br9600, fcNone, 10000, 50},
-        {"hexadecimal", "[COM]\r\nRetard=0x64\r\nD\xE9lai=$C8\r\n", br9600, fcNone, 100, 200},
+        {"missing", "", "", br9600, fcNone, 0, 100},
+        // A stored port the machine lacks is the user's choice all the same: it is kept, never replaced.
+        {"unknown", "[COM]\r\nPort=COM7\r\nVitesse=9601\r\nContr\xF4le flux=?\r\nRetard=abc\r\nD\xE9lai=x\r\n", "COM7",
+         br110, fcHardware, 0, 100},
+        {"out of bounds", "[COM]\r\nRetard=20000\r\nD\xE9lai=10\r\n", "", br9600, fcNone, 10000, 50},
+        {"hexadecimal", "[COM]\r\nRetard=0x64\r\nD\xE9lai=$C8\r\n", "", br9600, fcNone, 100, 200},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -68,8 +70,9 @@ TEST_F(PageParametrageStateTest, UnknownOrMissingValuesSelectTheFirstEntryOrThei
         port.SetPort("COM1");
         port.FlowControl().SetFlowControl(fcNone);
         restore();
-        EXPECT_EQ(page->Com_Port.Text(), machine.path("ttyV0"));
-        EXPECT_EQ(port.Port(), machine.path("ttyV0"));
+        const QByteArray portName = row.portName.isEmpty() ? machine.path("ttyV0") : row.portName;
+        EXPECT_EQ(page->Com_Port.Text(), portName);
+        EXPECT_EQ(port.Port(), portName);
         EXPECT_EQ(port.BaudRate(), row.baud);
         EXPECT_EQ(port.FlowControl().FlowControl(), row.flow);
         EXPECT_EQ(page->Com_Retard_Position, row.sendDelay);
@@ -111,7 +114,7 @@ TEST_F(PageParametrageStateTest, WithoutARealPortNothingIsSelectedAndOpeningFail
     enc1->stop();
     make();
     ASSERT_EQ(page->Com_Port.Items(), QByteArrayList{BuiltInEncoder::EntryName()});
-    store("[COM]\r\nPort=COM1\r\n");
+    store("[COM]\r\nVitesse=9600\r\n"); // no port chosen yet
     restore();
     EXPECT_EQ(page->Com_Port.ItemIndex(), -1); // the simulator is used only when chosen
     EXPECT_EQ(port.Port(), "");
@@ -125,7 +128,7 @@ TEST_F(PageParametrageStateTest, WithoutARealPortNothingIsSelectedAndOpeningFail
     EXPECT_FALSE(port.Connected());
     page->Com_PortChange(PortChangeSender::None);
     EXPECT_EQ(ini.ReadString(settings::PortName.section(), settings::PortName.key()),
-              "COM1"); // nothing selected: not written
+              ""); // nothing selected: not written
     EXPECT_EQ(ini.ReadString(settings::BaudRate.section(), settings::BaudRate.key()), "9600");
 }
 

@@ -216,19 +216,33 @@ TEST_F(PageParametrageStateOpen, TitleLabelsQueryTheEncoderAndRefresh) {
     EXPECT_EQ(page->Com_Text, (LabelState{"A && B", true, true}));
 }
 
-TEST_F(PageParametrageStateTest, PortErrorsShowInTheErrorLabelWithAHintForDeniedAccess) {
+TEST_F(PageParametrageStateTest, PortErrorsShowTheirCauseInWordsInTheErrorLabelWithAHintForDeniedAccess) {
     struct Row {
         const char* name;
         int code, winCode;
+        QByteArray cause; // shown before the error's own message
         bool hint;
     };
-    const Row rows[] = {{"access denied", CE_OpenFailed, EACCES, true},
-                        {"no such device", CE_OpenFailed, ENOENT, false},
-                        {"write failed", CE_WriteFailed, EACCES, false}};
+    const Row rows[] = {
+        {"access denied: the group to join is on the page", CE_OpenFailed, EACCES,
+         "Acc\xE8s refus\xE9 : ajoutez l'utilisateur au groupe dialout (sudo adduser $USER dialout), puis fermez et "
+         "rouvrez la session",
+         true},
+        {"no such device", CE_OpenFailed, ENOENT, "P\xE9riph\xE9rique absent", false},
+        {"device gone from its driver", CE_OpenFailed, ENXIO, "P\xE9riph\xE9rique absent", false},
+        {"held by another program", CE_OpenFailed, EBUSY, "Port d\xE9j\xE0 utilis\xE9 par un autre programme", false},
+        {"not a terminal", CE_SetStateFailed, ENOTTY, "Ce p\xE9riph\xE9rique n'est pas un port s\xE9rie", false},
+        {"denied while writing: no group advice in the tooltip", CE_WriteFailed, EACCES,
+         "Acc\xE8s refus\xE9 : ajoutez l'utilisateur au groupe dialout (sudo adduser $USER dialout), puis fermez et "
+         "rouvrez la session",
+         false},
+        {"a number without words keeps the message alone", CE_WriteFailed, EDOM, "", false},
+    };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         page->ShowError(EComPort(row.code, row.winCode));
-        EXPECT_EQ(page->Com_Erreur, EComPort(row.code, row.winCode).Message());
+        const QByteArray message = EComPort(row.code, row.winCode).Message();
+        EXPECT_EQ(page->Com_Erreur, row.cause.isEmpty() ? message : row.cause + " \x96 " + message);
         EXPECT_EQ(page->Com_Erreur_Hint.contains("dialout"), row.hint);
     }
     page->ShowError(AppError("A & B"));

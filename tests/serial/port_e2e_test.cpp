@@ -4,11 +4,15 @@
 
 #include "core/inifile.h"
 #include "core/settings_table.h"
+#include "support/files.h"
 #include "support/machine_ports.h"
 #include "support/real_program.h"
 #include "support/wait.h"
 
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 
 #include <csignal>
 
@@ -87,12 +91,50 @@ TEST_F(PortE2eTest, TheProgramOpensTheStoredPortTalksToTheEncoderAndOpensItAgain
                                            "PS_TEXT?", "PS_TEXT"}));
 }
 
-TEST_F(PortE2eTest, AStoredPortMissingFromTheMachineGivesWayToTheFirstListedPort) {
-    store("[COM]\r\nPort=/dev/ttyGONE\r\nEtat=1\r\n");
+// The stored port is the user's choice: a device absent at the start (an adapter plugged in late, a bridge
+// started after the program) is waited for, never replaced by the first listed port, and gets the opening's
+// commands and the title on air as soon as it appears.
+TEST_F(PortE2eTest, AStoredOpenPortCreatedAfterTheStartGetsTheStartSequenceAndTheTitleAndStaysStored) {
+    ASSERT_FALSE(QStandardPaths::findExecutable("socat").isEmpty()) << "socat is missing";
+    const QByteArray late = machine.path("ttyLATE");
+    const QByteArray titleFile = program.path("Ondaline.txt");
+    ASSERT_TRUE(testsupport::writeBytes(titleFile, "Noel a Paris\r\n"));
+    store("[Titrage]\r\nSource=" + titleFile + "\r\n[COM]\r\nPort=" + late + "\r\nEtat=1\r\n");
+    launch(); // returns once the start sequence is done
+    EXPECT_TRUE(enc->receivedLines().isEmpty()) << "nothing went to the port listed first";
+
+    EncoderSimulator encoder;
+    ASSERT_TRUE(encoder.listenTcp("127.0.0.1", 0)) << encoder.errorString().constData();
+    QProcess bridge;
+    bridge.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    bridge.start("socat", {"pty,link=" + QFile::decodeName(late) + ",rawer",
+                           "tcp:127.0.0.1:" + QString::number(encoder.tcpPort())});
+    ASSERT_TRUE(bridge.waitForStarted(deadlineMs));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return QFileInfo(QFile::decodeName(late)).isSymLink(); }, deadlineMs));
+    QElapsedTimer sinceItAppeared;
+    sinceItAppeared.start();
+
+    const QByteArrayList opening{"PS_TEXT", "PS_TEXT=NOEL A PARIS", "PS_TEXT?"};
+    ASSERT_TRUE(encoder.waitForLines(int(opening.size()), deadlineMs)) << trace().constData();
+    const qint64 elapsed = sinceItAppeared.elapsed();
+    EXPECT_EQ(lines(encoder).mid(0, opening.size()), opening);
+    EXPECT_LE(elapsed, 3000) << "the port is opened when it appears, not at some later check";
+    const IniFile ini(settingsPath);
+    EXPECT_EQ(ini.ReadString(settings::Com, settings::PortName.key()), late);
+    EXPECT_EQ(ini.ReadString(settings::Com, settings::PortOpen.key()), "1");
+    EXPECT_TRUE(enc->receivedLines().isEmpty());
+
+    program.stop();
+    bridge.terminate();
+    bridge.waitForFinished(deadlineMs);
+}
+
+TEST_F(PortE2eTest, APortCreatedAfterTheStartIsInTheList) {
     launch();
-    ASSERT_TRUE(received(2));
-    stop();
-    EXPECT_EQ(IniFile(settingsPath).ReadString(settings::Com, settings::PortName.key()), machine.path("ttyV0"));
+    machine.addEncoder("ttyV9");
+    EXPECT_TRUE(testsupport::waitUntil([&] { return trace().contains(machine.path("ttyV9")); }, deadlineMs))
+        << trace().constData();
+    EXPECT_TRUE(trace().contains("port list " + machine.path("ttyV0") + "|"));
 }
 
 // Asked to end by a signal (a service stop, kill, a logout under Wayland, Ctrl+C), the program takes the
@@ -113,6 +155,11 @@ TEST_F(PortE2eTest, EachEndSignalSavesThePagesKeepsThePortStateAndExitsWithStatu
         // Opening the stored port queries the encoder's status first.
         ASSERT_TRUE(received(1));
         EXPECT_EQ(enc->receivedLines().front().text, "PS_TEXT");
+        // The window writes its geometry once shown; that write rewrites the whole file, so it must be done
+        // before the page key is taken out, or it would put the key back.
+        ASSERT_TRUE(testsupport::waitUntil(
+            [&] { return !IniFile(settingsPath).ReadString(general, settings::WindowWidth.key()).isEmpty(); },
+            deadlineMs));
         // The pages are saved only by the way out: take them out of the file first.
         IniFile(settingsPath).DeleteKey(general, settings::InnerPage.key());
         ASSERT_EQ(IniFile(settingsPath).ReadString(general, settings::InnerPage.key()), "");

@@ -43,7 +43,11 @@ TEST_F(ReconnectionTest, AnIdleLineThatHangsUpIsRetriedAndTheUsersCloseEndsTheRe
     EXPECT_FALSE(port.Connected());
     EXPECT_EQ(page->Com_Etat, "Reconnexion\x85");
     EXPECT_TRUE(page->Com_Etat_Alert);
-    EXPECT_EQ(page->Com_Erreur, EComPort(CE_WaitFailed, EIO).Message());
+    // The cause in words first, then the error with its number.
+    EXPECT_EQ(page->Com_Erreur, "Erreur d'entr\xE9"
+                                "e-sortie : le p\xE9riph\xE9rique a \xE9t\xE9 d\xE9"
+                                "branch\xE9 ou \xE9teint \x96 " +
+                                    EComPort(CE_WaitFailed, EIO).Message());
     EXPECT_EQ(ini.ReadString(settings::PortOpen.section(), settings::PortOpen.key()), "1");
     EXPECT_TRUE(errors.isEmpty()); // nothing reached the application-wide handler: no box, no stop
 

@@ -15,10 +15,14 @@
 #include "support/window_env.h"
 #include "ui/widgets/drawntabwidget.h"
 
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace {
@@ -35,6 +39,19 @@ TEST(WindowJournalTest, TheSimulatorSaysSoOnTheLinkAndInEveryJournalLine) {
     EXPECT_EQ(window.ClasseurRDS->tabText(window.ClasseurRDS->count() - 1), "Journal");
     EXPECT_TRUE(window.exchangeJournalPage->Journal_View->isReadOnly());
     EXPECT_TRUE(window.exchangeJournalPage->Journal_Folder->isEnabled());
+
+    // No file manager answers: the folder's path is shown and put on the clipboard.
+    QList<QUrl> asked;
+    window.exchangeJournalPage->openFolder = [&asked](const QUrl& url) {
+        asked << url;
+        return false;
+    };
+    window.exchangeJournalPage->Journal_Folder->click();
+    const QString folder = QFileInfo(QFile::decodeName(window.Journal.Path())).absolutePath();
+    ASSERT_EQ(asked, QList<QUrl>{QUrl::fromLocalFile(folder)});
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), folder);
+    EXPECT_TRUE(window.exchangeJournalPage->folderLabel->text().endsWith(folder));
+    EXPECT_FALSE(window.exchangeJournalPage->folderLabel->isHidden());
 
     page.Com_Port.Choose(page.Com_Port.IndexOfNoCase(BuiltInEncoder::EntryName()));
     page.Com_LedClick();

@@ -11,12 +11,16 @@
 #include "serial/widgets/pageparametrage.h"
 #include "serial/widgets/tcomcombobox.h"
 #include "serial/widgets/tcomled.h"
+
 #include "support/click.h"
 #include "support/machine_ports.h"
 #include "support/wait.h"
 #include "support/window_env.h"
 #include "ui/titre_programme.h"
 #include "ui/widgets/pageintitule.h"
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTemporaryDir>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -93,17 +97,52 @@ TEST_F(WindowPortTest, StartRestoresOpensThePortItLeftOpenAndSavesThePortSetting
     EXPECT_EQ(ini.ReadString(settings::PortOpen.section(), settings::PortOpen.key()), "1");
 }
 
+// A port left open whose device is absent at the start is waited for: the start goes on to its end, the
+// page says why in words and shows the port absent but chosen, and the port opens when its device is back.
 // The start does not stop there: its last steps still run (the response-wait switch saves the port settings).
-TEST_F(WindowPortTest, AnAbsentPortLeftOpenShowsItsErrorAndTheStartGoesOn) {
-    store("[COM]\r\nPort=" + machine.path("ttyV0") + "\r\nEtat=1\r\n");
+TEST_F(WindowPortTest, AnAbsentPortLeftOpenIsWaitedForWithItsCauseOnThePageAndTheStartGoesOn) {
+    const QByteArray path = machine.path("ttyV0");
+    store("[COM]\r\nPort=" + path + "\r\nEtat=1\r\n");
     enc->stop();
     start();
     EXPECT_FALSE(window->ComPort1.Connected());
-    EXPECT_TRUE(page->LastError().startsWith("Impossible d'ouvrir le port COM (Error: "));
-    EXPECT_TRUE(page->Com_Erreur->text().startsWith("Impossible d'ouvrir le port COM"));
+    EXPECT_TRUE(
+        page->Com_Erreur->text().startsWith(QString::fromUtf8("Périphérique absent – Impossible d'ouvrir le port COM")))
+        << page->Com_Erreur->text().toStdString();
     EXPECT_FALSE(window->State.DemarrageEnCours);
-    EXPECT_NE(settings().ReadString(settings::BaudRate.section(), settings::BaudRate.key(), "none"), "none");
-    EXPECT_EQ(page->Com_Etat->text(), QString::fromUtf8("Arrêté"));
+    EXPECT_EQ(settings().ReadString(settings::BaudRate.section(), settings::BaudRate.key(), "none"),
+              "9600"); // the last step ran
+    EXPECT_EQ(page->Com_Etat->text(), QString::fromUtf8("Reconnexion…"));
+    EXPECT_EQ(page->Com_Port->currentText(), QString::fromLocal8Bit(path + " (absent)"));
+    EXPECT_EQ(settings().ReadString(settings::PortName.section(), settings::PortName.key()), path);
+
+    machine.addEncoder("ttyV0");
+    ASSERT_TRUE(testsupport::waitUntil([&] { return window->ComPort1.Connected(); }, 20000));
+    EXPECT_EQ(page->Com_Etat->text(), QString::fromUtf8("Connecté"));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return page->Com_Port->currentText() == QString::fromLocal8Bit(path); }));
+}
+
+// A bridge's link outside the device folder is typed into the port box and confirmed with Enter.
+TEST_F(WindowPortTest, APathTypedInThePortBoxAndConfirmedIsChosenAndStored) {
+    store("[COM]\r\nPort=" + machine.path("ttyV0") + "\r\n");
+    start();
+    QTemporaryDir elsewhere;
+    EncoderSimulator bridge;
+    const QByteArray link = QFile::encodeName(elsewhere.filePath("ttyBRIDGE"));
+    ASSERT_TRUE(bridge.start(link)) << bridge.errorString().constData();
+    QLineEdit* box = page->Com_Port->lineEdit();
+    ASSERT_NE(box, nullptr) << "the port box takes typed paths";
+    box->setText(QString::fromLocal8Bit(link));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(box, &enter);
+    EXPECT_EQ(window->ComPort1.Port(), link);
+    EXPECT_EQ(page->Com_Port->currentText(), QString::fromLocal8Bit(link));
+    EXPECT_EQ(settings().ReadString(settings::PortName.section(), settings::PortName.key()), link);
+
+    box->setText("/nowhere/ttyX");
+    QApplication::sendEvent(box, &enter);
+    EXPECT_EQ(window->ComPort1.Port(), link) << "a path that is no device changes nothing";
+    EXPECT_EQ(page->Com_Erreur->text(), QString::fromUtf8("Périphérique absent : /nowhere/ttyX"));
 }
 
 TEST_F(WindowPortTest, QuittingWithThePortOpenKeepsItsStateClosingByHandDoesNot) {
@@ -154,6 +193,11 @@ TEST_F(WindowPortTest, ControlsAsDesigned) {
     EXPECT_EQ(page->Com_Text->text(), QString::fromUtf8("(indéfini) "));
     EXPECT_TRUE(page->Com_Text->font().italic());
     EXPECT_EQ(page->Com_Etat->text(), QString::fromUtf8("Arrêté"));
+    // The state and the indicator are the port's switch: a hand over them and a tooltip that says so.
+    for (QWidget* bascule : std::initializer_list<QWidget*>{page->Com_Etat, page->Com_Led}) {
+        EXPECT_EQ(bascule->cursor().shape(), Qt::PointingHandCursor) << bascule->objectName().toStdString();
+        EXPECT_EQ(bascule->toolTip(), "Cliquez pour ouvrir ou fermer le port");
+    }
 }
 
 TEST_F(WindowPortTest, TheUsersActionsReachTheHandlers) {

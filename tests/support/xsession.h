@@ -7,6 +7,7 @@
 
 #include <QPoint>
 #include <QProcess>
+#include <QRect>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -115,13 +116,14 @@ public:
         return ids.trimmed().isEmpty() ? QByteArrayList() : ids.trimmed().split('\n');
     }
     // The centre of a window in screen coordinates.
-    QPoint Centre(const QByteArray& id) const {
+    QPoint Centre(const QByteArray& id) const { return Geometry(id).center(); }
+    // A window's place and size in screen coordinates; null when it is gone.
+    QRect Geometry(const QByteArray& id) const {
         const QString g = QString::fromLatin1(Tool("xdotool", {"getwindowgeometry", QString::fromLatin1(id)}));
         const QRegularExpressionMatch p = QRegularExpression("Position: (-?\\d+),(-?\\d+)").match(g);
         const QRegularExpressionMatch t = QRegularExpression("Geometry: (\\d+)x(\\d+)").match(g);
         if (!p.hasMatch() || !t.hasMatch()) return {};
-        return QPoint(p.captured(1).toInt() + t.captured(1).toInt() / 2,
-                      p.captured(2).toInt() + t.captured(2).toInt() / 2);
+        return QRect(p.captured(1).toInt(), p.captured(2).toInt(), t.captured(1).toInt(), t.captured(2).toInt());
     }
     // Whether the window of that id is mapped and viewable.
     bool Visible(const QByteArray& id) const {

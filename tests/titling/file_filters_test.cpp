@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -28,6 +29,24 @@ TEST(FileFilters, TheAllFilesEntrySelectsEveryNameAndShowsItsCaption) {
     EXPECT_EQ(pattern->nameFilters(), QStringList{"*.ini"});
     dialog.selectNameFilter(dialog.nameFilters().at(1));
     EXPECT_EQ(pattern->nameFilters(), QStringList{"*"});
+}
+
+// The title file's dialog opens where the current title file is, even when that file is gone; a folder that
+// is gone too, or no current file, leaves the dialog its own default.
+TEST(FileFilters, TheDialogStartsInTheCurrentFilesFolderWhenThatFolderExists) {
+    QTemporaryDir dir;
+    const QByteArray root = QFile::encodeName(dir.path());
+    const struct {
+        QByteArray file;
+        QString folder;
+    } rows[] = {
+        {root + "/Ondaline.txt", dir.path()},
+        {root + "/missing.txt", dir.path()},
+        {root + "/gone/Ondaline.txt", {}},
+        {{}, {}},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(dialogStartFolder(row.file), row.folder) << row.file.constData();
 }
 
 } // namespace

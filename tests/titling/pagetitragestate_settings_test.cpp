@@ -164,6 +164,29 @@ TEST_F(TitlingSettingsTest, TheScannerListsTheHostsTitleFilesOneLevelDeep) {
     EXPECT_TRUE(none.Sources().isEmpty());
 }
 
+// First use: nothing stored, so the host's own title file is the one to follow; a stored source always wins,
+// and a profile's file is never taken for the host's.
+TEST_F(TitlingSettingsTest, WithNothingStoredTheHostsOwnTitleFileIsChosen) {
+    for (const char* sub : {"config", "config/Ondaline", "config/Ondaline/profil"})
+        ASSERT_EQ(::mkdir(path(sub).constData(), 0755), 0);
+    ASSERT_TRUE(writeBytes(path("config/Ondaline/profil/Ondaline.txt"), "x"));
+    titling.ScanSources(path("config/"));
+    titling.RestoreSource(settings);
+    EXPECT_TRUE(titling.Source().isEmpty()) << "a profile's file is not the host's";
+
+    ASSERT_TRUE(writeBytes(path("config/Ondaline/Ondaline.txt"), "x"));
+    PageTitrageState first(port, queue, sendSettings, settings, state);
+    first.ScanSources(path("config/"));
+    first.RestoreSource(settings);
+    EXPECT_EQ(first.Source(), path("config/Ondaline/Ondaline.txt"));
+
+    ASSERT_TRUE(writeBytes(settings.Path(), "[Titrage]\r\nSource=" + path("mine.txt") + "\r\n"));
+    PageTitrageState stored(port, queue, sendSettings, settings, state);
+    stored.ScanSources(path("config/"));
+    stored.RestoreSource(settings);
+    EXPECT_EQ(stored.Source(), path("mine.txt"));
+}
+
 } // namespace
 
 namespace {

@@ -28,8 +28,11 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QSessionManager>
+#include <QTabBar>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -62,14 +65,16 @@ TODLPluginRDS::TODLPluginRDS(QByteArray firstArgument, QWidget* parent)
     });
     setObjectName("ODLPluginRDS");
     setGeometry(302, 328, 488, 485);
-    setMinimumWidth(480);
-    setFixedHeight(485);
+    // Small enough for a 1280x800 screen at 200 % (640x400 device-independent pixels) with room for the
+    // title bar and a panel; the pages scroll below their own size.
+    setMinimumSize(MinimumWindowSize);
     paintWindowColour(this);
     QFont font("Tahoma");
     font.setPixelSize(13);
     setFont(font);
     PreparePort();
     CreatePages();
+    FitTabs();
     PrepareTitling();
     BindPortPage();
     PrepareCommandLists();
@@ -111,6 +116,16 @@ void TODLPluginRDS::CreatePages() {
         connect(classeur, &QTabWidget::currentChanged, this, [this] {
             if (!selectingByProgram_) guarded([this] { ClasseurRDSChange(); });
         });
+}
+
+// The design width unless the tabs of either row need more: every tab shows at the default size, pages
+// added later included. The stored geometry is still limited to the screen.
+void TODLPluginRDS::FitTabs() {
+    const QMargins margins = Classeur->contentsMargins() + ClasseurRDS->contentsMargins();
+    int width = DesignWindowSize.width();
+    for (const DrawnTabWidget* classeur : {Classeur, ClasseurRDS})
+        width = std::max(width, classeur->tabBar()->sizeHint().width() + margins.left() + margins.right() + 8);
+    resize(width, DesignWindowSize.height());
 }
 
 void TODLPluginRDS::SelectPage(DrawnTabWidget* classeur, int index) {
@@ -250,6 +265,8 @@ void TODLPluginRDS::BindPortPage() {
     pageParametrage->Bind(*pageParametrageState);
     connect(pageIntitule, &PageIntitule::Options_NomFluxChange, this,
             [this] { guarded([this] { Options_NomFluxChange(); }); });
+    connect(pageIntitule, &PageIntitule::sessionStartClicked, this,
+            [this](bool enabled) { guarded([this, enabled] { SessionStartClicked(enabled); }); });
     BindTitlingCommand();
     BindJournal();
     BindEncoderProfile();

@@ -23,6 +23,7 @@
 
 #include <QMessageBox>
 #include <QPointer>
+#include <QSize>
 #include <QWidget>
 
 #include <functional>
@@ -50,6 +51,10 @@ class TODLPluginRDS : public QWidget, public StreamNameSource {
 public:
     // firstArgument: the first command-line argument as given ("/n" registers the installation).
     explicit TODLPluginRDS(QByteArray firstArgument, QWidget* parent = nullptr);
+
+    // The window's size as designed, widened where the tabs need it (FitTabs), and the smallest it takes.
+    static constexpr QSize DesignWindowSize{488, 485};
+    static constexpr QSize MinimumWindowSize{320, 240};
     ~TODLPluginRDS() override;
 
     // Creation: runs the start sequence, then shows the window whatever happened in it.
@@ -75,6 +80,9 @@ public:
     void WMQueryEndSession();
     // The tray menu's quit entry: after the confirmation, really close.
     void MenuItem1Click();
+    // The tray's left click and its "Afficher / Masquer" entry: hides the window when it is on screen, else
+    // shows it in front.
+    void ToggleWindow();
     // Asks a yes/no question; a message box unless replaced (tests answer it themselves).
     std::function<bool(const QByteArray& question)> Confirm;
     // The notification area the tray icon uses (the desktop's own unless replaced, e.g. by a test).
@@ -100,6 +108,8 @@ public:
     TImageList ImageListe;
     QMenu* PopupMenu2 = nullptr;
     QAction* MenuItem1 = nullptr;
+    // The tray menu's "Afficher / Masquer" entry.
+    QAction* showHideAction = nullptr;
     // Data folder, application title and flags; an uninstall seals the settings, the queue and the journal.
     ProgramState State;
     IniFile Settings;
@@ -138,6 +148,7 @@ protected:
 
 private:
     void CreatePages();
+    void FitTabs();
     void PreparePort();
     void PrepareTitling();
     void BindPortPage();
@@ -166,6 +177,9 @@ private:
     void ResetAnnouncementAndQueue();
     void FirstPages();
     void DrawTabs();
+    bool startedBySession() const;
+    void ApplySessionStart();
+    void SessionStartClicked(bool enabled);
     void RegisterInstallation();
     void RestoreSettings();
     void RestoreGeometryAndPages();
@@ -185,6 +199,8 @@ private:
     bool selectingByProgram_ = false;
     bool positionPending_ = false;
     std::unique_ptr<SystemTrayArea> systemTray_;
+    // The notification area in use (the desktop's own or a test's).
+    NotificationArea* zone_ = nullptr;
     std::unique_ptr<PIconeWindow> piconeWindow_;
     QPointer<QMessageBox> errorBox_;
 };

@@ -41,6 +41,10 @@ void TODLPluginRDS::PreparePIcone() {
     ImageListe.Add(FlatIconImage(), streamimages::Transparent);
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName("PopupMenu2");
+    showHideAction = PopupMenu2->addAction(menuCaption("Afficher / Masquer"));
+    showHideAction->setObjectName("showHideAction");
+    connect(showHideAction, &QAction::triggered, this, [this] { guarded([this] { ToggleWindow(); }); });
+    PopupMenu2->addSeparator();
     MenuItem1 = PopupMenu2->addAction(ImageListe.Icon(0), menuCaption("Quitter"));
     MenuItem1->setObjectName("MenuItem1");
     connect(MenuItem1, &QAction::triggered, this, [this] { guarded([this] { MenuItem1Click(); }); });
@@ -51,17 +55,33 @@ void TODLPluginRDS::PreparePIcone() {
 
     PIcone.ReduireSiFin = true;
     PIcone.MenuPop = true;
+    // A left click toggles the window rather than only showing it; a double click (whose first click has
+    // toggled it) always ends with the window shown.
+    PIcone.OuvreSiClicGauche = false;
+    PIcone.OuvreSiDblClick = true;
+    connect(&PIcone, &TPiconeBarreTache::OnMouseDown, this, [this](Qt::MouseButton button, QPoint) {
+        if (button == Qt::LeftButton) guarded([this] { ToggleWindow(); });
+    });
     PIcone.SetImageList(&ImageListe);
     PIcone.SetIntervalAnimation(300);
     systemTray_ = std::make_unique<SystemTrayArea>(PIcone, ImageListe, PopupMenu2);
     piconeWindow_ = std::make_unique<PIconeWindow>(*this, PIcone);
-    PIcone.Bind(systemTray_.get(), piconeWindow_.get());
+    zone_ = systemTray_.get();
+    PIcone.Bind(zone_, piconeWindow_.get());
     PIcone.Load();
 }
 
 void TODLPluginRDS::ReplaceNotificationArea(NotificationArea* zone) {
+    zone_ = zone;
     PIcone.Bind(zone, piconeWindow_.get());
     PIcone.AjouterIcone();
+}
+
+void TODLPluginRDS::ToggleWindow() {
+    if (isVisible() && !isMinimized())
+        PIcone.CacherApplication();
+    else
+        PIcone.MontrerApplication();
 }
 
 void TODLPluginRDS::MenuItem1Click() {

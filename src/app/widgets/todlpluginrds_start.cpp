@@ -5,6 +5,7 @@
 #include "app/dossier_donnees.h"
 #include "app/installation.h"
 #include "app/registration.h"
+#include "app/sessionautostart.h"
 #include "core/apperror.h"
 #include "core/cp1252.h"
 #include "core/settings_table.h"
@@ -17,6 +18,7 @@
 #include "ui/widgets/drawntabwidget.h"
 #include "ui/widgets/pageintitule.h"
 
+#include <QCheckBox>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -47,6 +49,8 @@ StartSequence TODLPluginRDS::StartSteps() {
     s.Add("first pages", [this] { FirstPages(); });
     s.Add("drawn tabs", [this] { DrawTabs(); });
     s.Add("registration", [this] { IgnoringErrors([this] { RegisterInstallation(); }); });
+    // Before the port opens: nothing of this is on the way of the first title.
+    s.Add("session start", [this] { IgnoringErrors([this] { ApplySessionStart(); }); });
     s.Add("settings", [this] { RestoreSettings(); });
     s.Add("title flow", [this] { ActualiserTitrage(); });
     s.Add("link status", [this] { RefreshLinkState(); });
@@ -62,8 +66,32 @@ void TODLPluginRDS::Start(StartSequence& sequence) {
     // Every step runs whatever an earlier one met: the first failing one is only noted.
     if (!sequence.Run()) Tracer("start step failed: " + sequence.StoppedStep());
     Tracer("start sequence done");
-    // The program always starts with its window shown, even when a step failed.
+    // The program always starts with its window shown, even when a step failed; started by the session,
+    // it stays in the tray when there is one to be brought back from.
+    if (startedBySession() && zone_ && zone_->Available()) {
+        Tracer("started hidden in the tray");
+        return;
+    }
     show();
+}
+
+bool TODLPluginRDS::startedBySession() const {
+    return textrules::equalNoCase(firstArgument_, SessionAutostart::StartArgument);
+}
+
+// The autostart entry follows the option at every start: a copy moved or an entry removed by hand is put
+// right. An entry that cannot be written leaves the option as it is, with a line in the trace.
+void TODLPluginRDS::ApplySessionStart() {
+    const bool enabled = settings::read(Settings, settings::SessionStart);
+    pageIntitule->sessionStartBox->setChecked(enabled);
+    const SessionAutostart autostart(Installation::Describe(ExecutablePath(), State.DossierDonnees));
+    Tracer(autostart.apply(enabled) ? (enabled ? "autostart entry written" : "no autostart entry")
+                                    : "autostart entry not updated");
+}
+
+void TODLPluginRDS::SessionStartClicked(bool enabled) {
+    settings::write(Settings, settings::SessionStart, enabled);
+    ApplySessionStart();
 }
 
 void TODLPluginRDS::TitleStep() {
@@ -170,7 +198,7 @@ void TODLPluginRDS::RefreshLinkState() {
 
 // Opens the serial port when it was open at the last run.
 void TODLPluginRDS::ApplyPortState() {
-    ComPort1.SetConnected(settings::read(Settings, settings::PortOpen));
+    pageParametrageState->ApplyPortState();
 }
 
 // Arms NotificationAnnonce on the announcement file and evaluates it once.

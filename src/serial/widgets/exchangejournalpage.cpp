@@ -3,16 +3,19 @@
 #include "core/apperror.h"
 #include "serial/exchangejournal.h"
 
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QUrl>
 #include <QVBoxLayout>
 
-ExchangeJournalPage::ExchangeJournalPage(QWidget* parent) : PanelPage(parent) {
+ExchangeJournalPage::ExchangeJournalPage(QWidget* parent) : PanelPage(parent), openFolder(&QDesktopServices::openUrl) {
     Journal_View = new QPlainTextEdit(panel());
     Journal_View->setObjectName("Journal_Vue");
     Journal_View->setReadOnly(true);
@@ -23,10 +26,17 @@ ExchangeJournalPage::ExchangeJournalPage(QWidget* parent) : PanelPage(parent) {
     Journal_Folder = new QPushButton(QString::fromUtf8("Ouvrir le dossier du journal"), panel());
     Journal_Folder->setObjectName("Journal_Dossier");
     Journal_Folder->setEnabled(false);
+    folderLabel = new QLabel(panel());
+    folderLabel->setObjectName("folderLabel");
+    folderLabel->setWordWrap(true);
+    folderLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    folderLabel->setTextFormat(Qt::PlainText);
+    folderLabel->hide();
     auto* column = new QVBoxLayout(panel());
     column->addWidget(Journal_View, 1);
     column->addWidget(Journal_Folder, 0, Qt::AlignRight);
-    connect(Journal_Folder, &QPushButton::clicked, this, [this] { guarded([this] { openFolder(); }); });
+    column->addWidget(folderLabel);
+    connect(Journal_Folder, &QPushButton::clicked, this, [this] { guarded([this] { openJournalFolder(); }); });
 }
 
 void ExchangeJournalPage::Bind(ExchangeJournal& journal) {
@@ -46,8 +56,17 @@ void ExchangeJournalPage::appendLine(const QString& line) {
     if (atBottom) bar->setValue(bar->maximum());
 }
 
-void ExchangeJournalPage::openFolder() {
+void ExchangeJournalPage::openJournalFolder() {
     if (!journal_ || journal_->Path().isEmpty()) return;
     const QString folder = QFileInfo(QFile::decodeName(journal_->Path())).absolutePath();
-    QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    if (openFolder && openFolder(QUrl::fromLocalFile(folder))) {
+        folderLabel->setText(QString::fromUtf8("Dossier du journal : ") + folder);
+    } else {
+        // Without a file manager the path is all the user gets: ready to paste into a terminal or a dialog.
+        QGuiApplication::clipboard()->setText(folder);
+        folderLabel->setText(QString::fromUtf8("Aucun gestionnaire de fichiers n'a répondu. Dossier du journal "
+                                               "(copié dans le presse-papiers) : ") +
+                             folder);
+    }
+    folderLabel->show();
 }

@@ -115,6 +115,11 @@ void PageParametrage::createControls() {
     Com_Led->setObjectName("Com_Led");
     Com_Led->SetKind(lkGreenLight);
     Com_Led->setFixedSize(77, 22);
+    // The state and the indicator open and close the port: they say so to the eye and the pointer.
+    for (QWidget* bascule : std::initializer_list<QWidget*>{Com_Etat, Com_Led}) {
+        bascule->setCursor(Qt::PointingHandCursor);
+        bascule->setToolTip(u("Cliquez pour ouvrir ou fermer le port"));
+    }
 
     const std::tuple<TComComboBox**, ComSettingList*, const char*, QLabel**, const char*, const char*> lists[] = {
         {&Com_Port, &page_->Com_Port, "Com_Port", &Com_Port_Label, "Com_Port_Label", "Port :"},
@@ -130,6 +135,9 @@ void PageParametrage::createControls() {
         colour(*list, true);
         *label = makeLabel(labelName, text, p);
     }
+    // Bridges and devices outside the list are typed in: the box takes a path confirmed with Enter.
+    Com_Port->AcceptTypedEntries([this](const QByteArray& typed) { page_->Com_PortTyped(typed); });
+    Com_Port->setToolTip(u("Choisissez un port, ou tapez le chemin d'un périphérique puis Entrée"));
 
     Com_Retard_Label = makeLabel("Com_Retard_Label", "Délai avant envoi :", p);
     Com_Retard_Position = makeSpinBox("Com_Retard_Position", "Com_Retard", PageParametrageState::SendDelayMin,
@@ -153,6 +161,9 @@ void PageParametrage::createControls() {
     Com_Erreur_Label = clickable("Com_Erreur_Label", "Dernière erreur :", p);
     const QString undefined = cp1252::toUnicode(QByteArray(captions::Undefined) + ' ');
     Com_Erreur = smallLabel("Com_Erreur", u("(aucune) "), p);
+    // The cause of an error and what to do about it are read on the page: the line wraps rather than cuts.
+    Com_Erreur->setWordWrap(true);
+    Com_Erreur->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Minimum);
     Com_Text_Label = clickable("Com_Text_Label", "Titre transmis au RDS :", p);
     Com_Text = smallLabel("Com_Text", undefined, p);
     Com_PS_Label = clickable("Com_PS_Label", "Titre émis par le RDS :", p);

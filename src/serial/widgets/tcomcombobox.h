@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 
+#include <functional>
 #include <memory>
 
 class TComComboBox : public QComboBox {
@@ -18,6 +19,10 @@ public:
     ~TComComboBox() override;
 
     ComSettingList& List() const { return *list_; }
+
+    // Makes the box editable: a text typed and confirmed with Enter that is none of the entries' captions
+    // goes to typed (Windows-1252); a caption typed in full selects its entry as a choice would.
+    void AcceptTypedEntries(std::function<void(const QByteArray&)> typed);
 
     // Shortcuts to the behaviour, under the control's own property names.
     QByteArray Text() const { return list_->Text(); }
@@ -31,6 +36,9 @@ private:
     void showItems();
     void showIndex(int index);
 
+    void confirmTyped();
+
     std::unique_ptr<ComSettingList> own_;
+    std::function<void(const QByteArray&)> typed_;
     ComSettingList* list_;
 };

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 
 QString EffectivePattern(const QByteArray& pattern) {
     return pattern == "*.*" ? QStringLiteral("*") : QString::fromLatin1(pattern);
@@ -24,13 +25,20 @@ void SetFilters(QFileDialog& dialog, const QList<FileFilter>& filters) {
     dialog.setNameFilters(texts);
 }
 
+QString dialogStartFolder(const QByteArray& file) {
+    if (file.isEmpty()) return {};
+    const QFileInfo folder(QFileInfo(QFile::decodeName(file)).absolutePath());
+    return folder.isDir() ? folder.absoluteFilePath() : QString();
+}
+
 std::optional<QByteArray> ChooseFile(QWidget* parent, const QByteArray& title, const QList<FileFilter>& filters,
-                                     const QString& suffix) {
+                                     const QString& suffix, const QString& startFolder) {
     QFileDialog dialog(parent, cp1252::toUnicode(title));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
     SetFilters(dialog, filters);
     dialog.setDefaultSuffix(suffix);
+    if (!startFolder.isEmpty()) dialog.setDirectory(startFolder);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return QFile::encodeName(dialog.selectedFiles().constFirst());
 }

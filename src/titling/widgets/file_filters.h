@@ -22,7 +22,11 @@ QString EffectivePattern(const QByteArray& pattern);
 QString FilterText(const FileFilter& filtre);
 // Gives the dialog its entries, shown as "caption (pattern)", the first one selected.
 void SetFilters(QFileDialog& dialog, const QList<FileFilter>& filters);
-// Asks for one file, which need not exist yet; a name without extension takes the default suffix. The chosen
-// path as the file system's bytes, nothing when cancelled.
+// The folder a file dialog opens in for a current file (file-system bytes): the folder holding it when that
+// folder exists, else empty (the dialog's own default).
+QString dialogStartFolder(const QByteArray& file);
+// Asks for one file, which need not exist yet; a name without extension takes the default suffix. The dialog
+// opens in startFolder when it is not empty. The chosen path as the file system's bytes, nothing when
+// cancelled.
 std::optional<QByteArray> ChooseFile(QWidget* parent, const QByteArray& title, const QList<FileFilter>& filters,
-                                     const QString& suffix);
+                                     const QString& suffix, const QString& startFolder = {});

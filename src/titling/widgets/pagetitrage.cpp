@@ -45,8 +45,11 @@ QLabel* caption(const char* name, const QByteArray& text) {
 } // namespace
 
 std::optional<QByteArray> TitleSourceDialog(QWidget* parent) {
+    // Opened from the page: it starts in the folder of the title file selected there.
+    const auto* page = qobject_cast<PageTitrage*>(parent);
+    const QByteArray current = page ? QFile::encodeName(page->Titrage_Source->currentText()) : QByteArray();
     return ChooseFile(parent, "S\xE9lection du fichier de titrage Ondaline",
-                      {{"Fichiers texte", "*.txt"}, {"Tous les fichiers", "*.*"}}, "txt");
+                      {{"Fichiers texte", "*.txt"}, {"Tous les fichiers", "*.*"}}, "txt", dialogStartFolder(current));
 }
 
 PageTitrage::PageTitrage(QWidget* parent)

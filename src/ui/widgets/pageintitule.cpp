@@ -2,6 +2,7 @@
 
 #include "core/cp1252.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,13 +35,20 @@ PageIntitule::PageIntitule(QWidget* parent) : PanelPage(parent) {
     info.setItalic(true);
     Options_NomFlux_Infos->setFont(info);
 
+    sessionStartBox = new QCheckBox(QString::fromUtf8("Démarrer avec la session"), panel());
+    sessionStartBox->setObjectName("sessionStartBox");
+    sessionStartBox->setToolTip(
+        QString::fromUtf8("Le programme démarre à l'ouverture de la session, dans la zone de notification."));
+
     auto* grid = new QGridLayout(panel());
     grid->addWidget(Options_NomFluxLabel, 0, 0);
     grid->addWidget(Options_NomFlux, 0, 1);
     grid->addWidget(Options_NomFlux_Infos, 1, 0, 1, 2);
+    grid->addWidget(sessionStartBox, 2, 1);
     grid->setColumnStretch(1, 1);
-    grid->setRowStretch(2, 1);
+    grid->setRowStretch(3, 1);
     connect(Options_NomFlux, &QLineEdit::textChanged, this, &PageIntitule::Options_NomFluxChange);
+    connect(sessionStartBox, &QCheckBox::clicked, this, &PageIntitule::sessionStartClicked);
 }
 
 QByteArray PageIntitule::StreamName() const {

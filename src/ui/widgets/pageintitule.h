@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 
@@ -23,7 +24,10 @@ public:
     QLabel* Options_NomFluxLabel;
     QLineEdit* Options_NomFlux;
     QLabel* Options_NomFlux_Infos;
+    // "Démarrer avec la session"; its clicks are announced by sessionStartClicked.
+    QCheckBox* sessionStartBox;
 
 signals:
     void Options_NomFluxChange();
+    void sessionStartClicked(bool checked);
 };

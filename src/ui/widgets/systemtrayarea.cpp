@@ -9,6 +9,7 @@
 
 SystemTrayArea::SystemTrayArea(TPiconeBarreTache& picone, const TImageList& images, QMenu* menu, QObject* parent)
     : QObject(parent), picone_(picone), images_(images), menu_(menu) {
+    if (menu) icone_.setContextMenu(menu);
     connect(&icone_, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) { guarded([&] { onActivated(reason); }); });
     connect(&icone_, &QSystemTrayIcon::messageClicked, this,
@@ -64,7 +65,8 @@ bool SystemTrayArea::Available() const {
 }
 
 void SystemTrayArea::OpenMenu(QPoint position) {
-    if (menu_) menu_->popup(position);
+    // On a right click the X notification area has already popped the context menu up itself.
+    if (menu_ && !menu_->isVisible()) menu_->popup(position);
 }
 
 QPoint SystemTrayArea::CursorPosition() const {

@@ -1,6 +1,7 @@
 #pragma once
 // The notification area through QSystemTrayIcon: registers the tray icon component's picture and tooltip,
-// passes the area's clicks back to the component as tray messages, and pops the tray menu up.
+// passes the area's clicks back to the component as tray messages, and gives the tray menu to the icon as
+// its context menu, so that StatusNotifierItem hosts (which show only that menu, over D-Bus) offer it too.
 
 #include "ui/tpiconebarretache.h"
 #include "ui/widgets/timagelist.h"
@@ -14,7 +15,8 @@ class QMenu;
 class SystemTrayArea : public QObject, public NotificationArea {
     Q_OBJECT
 public:
-    // images: where IconSource numbers point; menu: the tray menu (may be null). Both outlive the zone.
+    // images: where IconSource numbers point; menu: the tray menu and the icon's context menu (may be null).
+    // Both outlive the zone.
     SystemTrayArea(TPiconeBarreTache& picone, const TImageList& images, QMenu* menu, QObject* parent = nullptr);
 
     void Add(const IconSource& icon, const QString& tip) override;
