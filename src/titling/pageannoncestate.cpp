@@ -155,7 +155,9 @@ void PageAnnonceState::refuseFile() {
 
 // The announcement has just ended: the stop text of a priority one, then the song title again.
 void PageAnnonceState::EndAnnouncement(const QByteArray& name) {
-    if (prioritaire(previous_)) queue_.AjouterEnvoi(name + '=' + previous_.fermeture, AnswerTarget::None);
+    // An empty text would blank what listeners read: it is not sent (as for titles).
+    if (prioritaire(previous_) && !textrules::trimmed(previous_.fermeture).isEmpty())
+        queue_.AjouterEnvoi(name + '=' + previous_.fermeture, AnswerTarget::None);
     SetLight(AnnonceLedGreen, false);
     SetLight(AnnonceLedRed, false);
     titling_.ActualiserTitrage();
@@ -164,7 +166,8 @@ void PageAnnonceState::EndAnnouncement(const QByteArray& name) {
 // A new announcement, a changed text or a changed priority flag goes on air.
 void PageAnnonceState::Broadcast(const QByteArray& name) {
     if (prioritaire(current_) && AnnonceLedRed.State() == lsOff) {
-        queue_.AjouterEnvoi(name + '=' + previous_.ouverture, AnswerTarget::None);
+        if (!textrules::trimmed(previous_.ouverture).isEmpty())
+            queue_.AjouterEnvoi(name + '=' + previous_.ouverture, AnswerTarget::None);
         SetLight(AnnonceLedRed, true);
     } else {
         SetLight(AnnonceLedRed, false);

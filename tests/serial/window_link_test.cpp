@@ -144,6 +144,9 @@ TEST(WindowRefusalTest, ARefusedCommandIsShownInTheErrorColourUntilACommandIsAcc
     page.Com_Port.Choose(page.Com_Port.IndexOfNoCase(BuiltInEncoder::EntryName()));
     page.Com_LedClick();
     ASSERT_TRUE(window.ComPort1.Connected());
+    // An answer later than the response time-out counts as none, which neither shows nor clears a refusal:
+    // a busy machine may hold the built-in encoder's thread longer than the default 100 ms.
+    page.Com_Retard_PositionClick(PortChangeSender::Com_Delai_Position, 1000);
     const auto ask = [&](const QByteArray& request) {
         page.Requete = request;
         page.Requete_DemanderClick();

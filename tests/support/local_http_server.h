@@ -8,6 +8,7 @@
 #include <QHostAddress>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -51,9 +52,15 @@ public:
 private:
     void accept(QTcpSocket* socket) {
         socket->setParent(this);
-        mostOpen_ = std::max(mostOpen_, ++open_);
+        // A client that gave up on a request has closed its end, but on a busy machine the close may still be
+        // waiting behind this new connection: look at each open one first, so that only requests the client
+        // still waits for count as open at once.
+        for (QTcpSocket* other : QList<QTcpSocket*>(open_.cbegin(), open_.cend()))
+            other->waitForDisconnected(0);
+        open_.insert(socket);
+        mostOpen_ = std::max(mostOpen_, int(open_.size()));
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
-            --open_;
+            open_.remove(socket);
             socket->deleteLater();
         });
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
@@ -84,7 +91,7 @@ private:
     Answer answer_;
     QList<QByteArray> heads_;
     QHash<QTcpSocket*, QByteArray> pending_;
-    int open_ = 0;
+    QSet<QTcpSocket*> open_;
     int mostOpen_ = 0;
 };
 

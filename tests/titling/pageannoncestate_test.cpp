@@ -87,6 +87,20 @@ TEST_F(PageAnnonceStateTest, APriorityAnnouncementSendsStartTextAnnouncementAndS
                                           "PS_TEXT=NOEL A PARIS", "PS_TEXT?"}));
 }
 
+// Empty texts would blank what listeners read: blank start and stop texts send nothing; the lights and the
+// song title behave as usual.
+TEST_F(PageAnnonceStateTest, EmptyTextsAreNotSentOnAir) {
+    announcement.AnnonceOuvertureChange("  ");
+    announcement.AnnonceFermetureChange("");
+    openAddress();
+    EXPECT_EQ(evaluate("Alerte", 1),
+              (std::vector<Queued>{{"PS_TEXT=ALERTE", AnswerTarget::None}, {"PS_TEXT?", AnswerTarget::Com_PS}}));
+    EXPECT_EQ(leds(), std::make_pair(lsOn, lsOn));
+    EXPECT_EQ(evaluate("", 1),
+              (std::vector<Queued>{{"PS_TEXT=NOEL A PARIS", AnswerTarget::None}, {"PS_TEXT?", AnswerTarget::Com_PS}}));
+    EXPECT_EQ(leds(), kLightsOff);
+}
+
 TEST_F(PageAnnonceStateTest, AnAnnouncementFileOverOneMebibyteIsRefusedOnceAndTheLastAnnouncementStays) {
     QByteArrayList refused;
     QObject::connect(&announcement, &PageAnnonceState::fileRefused,
