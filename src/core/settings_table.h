@@ -52,6 +52,7 @@ inline constexpr const char* Stream = "Flux";
 inline constexpr const char* Commands = "Commandes";
 inline constexpr const char* Event = "Ev\xE9nement";
 inline constexpr const char* Announcement = "Annonce";
+inline constexpr const char* Service = "Service";
 
 // "Général": the main window (size and position default to the caller's computation).
 inline constexpr IntegerSetting WindowWidth{General, "Largeur"};
@@ -104,19 +105,26 @@ inline constexpr TextSetting AnnouncementFile{Announcement, "Fichier"};
 inline constexpr TextSetting AnnouncementStart{Announcement, "Ouverture"};
 inline constexpr TextSetting AnnouncementStop{Announcement, "Fermeture"};
 
+// "Service": the status server over HTTP, off while no listen address is set ("127.0.0.1:8642"; an address
+// other than loopback is refused without a token), and the bearer token every request must then carry.
+inline constexpr TextSetting ListenAddress{Service, "Adresse d'\xE9"
+                                                    "coute"};
+inline constexpr TextSetting Token{Service, "Jeton"};
+
 // Groups that are restored or saved together, in the order they are read and written.
 inline constexpr std::array<BooleanSetting, 4> TitleOptions{UpperCase, NoAccents, CleanUp, Truncate};
 
 // Every key, in the order the start of the program restores them (the port's open state, read after the
 // restore proper, last).
-inline constexpr std::array<SettingKey, 35> Table{
+inline constexpr std::array<SettingKey, 37> Table{
     WindowWidth.row,     WindowHeight.row,     WindowLeft.row,        WindowTop.row,        OuterPage.row,
     InnerPage.row,       TitleSource.row,      PollInterval.row,      SourceField.row,      MountPoint.row,
     StreamName.row,      BatchCommands.row,    OpeningCommands.row,   ClosingCommands.row,  TriggerText.row,
     SendTitles.row,      CommandTemplate.row,  PortName.row,          BaudRate.row,         DataBits.row,
     Parity.row,          StopBits.row,         FlowControl.row,       SendDelay.row,        ResponseTimeout.row,
     ResponseWaitOff.row, AnnouncementFile.row, AnnouncementStart.row, AnnouncementStop.row, TitlePrefix.row,
-    UpperCase.row,       NoAccents.row,        CleanUp.row,           Truncate.row,         PortOpen.row,
+    UpperCase.row,       NoAccents.row,        CleanUp.row,           Truncate.row,         ListenAddress.row,
+    Token.row,           PortOpen.row,
 };
 
 // Reading. A missing file, section or key gives the table's default (or the given one).
