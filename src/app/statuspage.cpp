@@ -11,7 +11,7 @@ QByteArray StatusPage() {
 body { font-family: sans-serif; margin: 1.5em; color: #222; }
 dt { font-weight: bold; margin-top: .6em; }
 dd { margin-left: 0; font-size: 1.2em; }
-#link.lost, #link.silent, #error { color: #b00; }
+#link.lost, #link.silent, #error.present { color: #b00; }
 #link.connected { color: #070; }
 pre { background: #f4f4f4; padding: .6em; font-size: .85em; overflow-x: auto; }
 </style>
@@ -41,6 +41,7 @@ async function refresh() {
     show("link", links[status.link] || status.link);
     document.getElementById("link").className = status.link;
     show("error", status.lastError || "(aucune)");
+    document.getElementById("error").className = status.lastError ? "present" : "";
     show("since", new Date(status.since).toLocaleString("fr-FR"));
     show("journal", status.journal.join("\n"));
   } catch (e) {

@@ -3,6 +3,7 @@
 #include "simulator/encodersimulator.h"
 #include "support/http_get.h"
 #include "support/service_run.h"
+#include "support/service_station.h"
 #include "support/wait.h"
 
 #include <QDir>
@@ -11,11 +12,15 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -25,54 +30,7 @@ using namespace testsupport;
 
 namespace {
 
-class ServiceE2eTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(sim.start(QFile::encodeName(dir.filePath("ttyRDS")))) << sim.errorString().constData();
-        writeTitle("Hello World");
-    }
-
-    QByteArray path(const char* name) const { return QFile::encodeName(dir.filePath(name)); }
-
-    void writeTitle(const QByteArray& title) {
-        QFile file(dir.filePath("titre.txt"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(title + "\r\n");
-    }
-
-    // The settings file (Windows-1252), with the given prefix and "Service" lines.
-    void writeSettings(const QByteArray& prefix = "", const QByteArray& service = "") {
-        QFile file(dir.filePath("studio.ini"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write("[Titrage]\r\nSource=" + path("titre.txt") + "\r\nPrefixe=\xFE" + prefix + "\xFE\r\n");
-        file.write("[COM]\r\nPort=" + path("ttyRDS") + "\r\nEtat=1\r\n");
-        if (!service.isEmpty()) file.write("[Service]\r\n" + service);
-    }
-
-    QByteArray settingsBytes() {
-        QFile file(dir.filePath("studio.ini"));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    bool start(ServiceRun& run) { return run.start({"--config", dir.filePath("studio.ini")}); }
-    // Starts run with the status server on a free loopback port (and token when given), once the first
-    // title reached the encoder; returns the base address ("" when the server did not come).
-    QString startWithStatus(ServiceRun& run, const QByteArray& token = "") {
-        writeSettings("", "Adresse d'\xE9"
-                          "coute=127.0.0.1:0\r\n" +
-                              (token.isEmpty() ? QByteArray() : "Jeton=" + token + "\r\n"));
-        if (!start(run)) return {};
-        const quint16 port = run.statusPort();
-        if (port == 0 || !titleIs("HELLO WORLD")) return {};
-        return QString("http://127.0.0.1:%1").arg(port);
-    }
-    bool titleIs(const QByteArray& title) {
-        return waitUntil([&] { return sim.value("PS_TEXT") == title; }, 15000);
-    }
-
-    QTemporaryDir dir;
-    EncoderSimulator sim;
-};
+class ServiceE2eTest : public ServiceStation {};
 
 QByteArray mapsOf(qint64 pid) {
     QFile maps(QString("/proc/%1/maps").arg(pid));
@@ -91,8 +49,8 @@ TEST_F(ServiceE2eTest, FeedsTheEncoderWithoutDisplayNorQtGuiAndKeepsTheSettingsA
     EXPECT_FALSE(maps.contains("libQt6Widgets"));
     // The start sequence's read-back query reached the encoder too, and each exchange reached the log.
     EXPECT_TRUE(waitUntil([&] { return sim.receivedLines().size() >= 3; }));
-    EXPECT_TRUE(run.waitForLog("<6>")) << run.errors().constData();
-    EXPECT_TRUE(run.errors().contains("> PS_TEXT=HELLO WORLD"));
+    EXPECT_TRUE(run.waitForLog("> PS_TEXT=HELLO WORLD")) << run.errors().constData();
+    EXPECT_TRUE(run.errors().contains("<6>2")) << "an exchange is information";
     EXPECT_EQ(settingsBytes(), before);
 }
 
@@ -296,6 +254,29 @@ TEST_F(ServiceE2eTest, TheResendIsRefusedOnLoopbackWithoutAToken) {
     const auto lines = sim.receivedLines();
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const auto& line) { return line.text == "PS_TEXT=FIRST"; }),
               1);
+}
+
+TEST_F(ServiceE2eTest, AHugeRequestLineIdleConnectionsAndASlowClientLeaveTheAirAlone) {
+    ServiceRun run(dir);
+    const QString base = startWithStatus(run);
+    ASSERT_FALSE(base.isEmpty()) << run.errors().constData();
+    const quint16 port = QUrl(base).port();
+    std::vector<std::unique_ptr<QTcpSocket>> clients;
+    const auto connectOne = [&] {
+        auto& socket = clients.emplace_back(std::make_unique<QTcpSocket>());
+        socket->connectToHost(QHostAddress::LocalHost, port);
+        return socket.get();
+    };
+    for (int i = 0; i < 1000; ++i)
+        connectOne();
+    connectOne()->write("GET /" + QByteArray(1 << 20, 'a') + " HTTP/1.1\r\nHost: x\r\n\r\n");
+    connectOne()->write("GET /api/sta"); // and never more
+    writeTitle("Still on air");
+    EXPECT_TRUE(titleIs("STILL ON AIR")) << run.errors().constData();
+    // Once the idle clients go, the status is served again.
+    clients.clear();
+    EXPECT_TRUE(waitUntil([&] { return httpRequest("GET", base + "/api/status").status == 200; }, 20000));
+    EXPECT_EQ(run.process().state(), QProcess::Running);
 }
 
 TEST_F(ServiceE2eTest, AnAddressInUseOrOpenToTheNetworkWithoutTokenIsRefusedAndTheEncoderStillFed) {
