@@ -97,10 +97,9 @@ void ServiceProgram::Stop() {
 }
 
 void ServiceProgram::TellStatus() {
-    const QJsonObject json = status_.Json();
-    const QByteArray text =
-        "Liaison : " + json["link"].toString().toUtf8() +
-        ", titre : " + (json["title"].toString().isEmpty() ? QByteArray("(aucun)") : json["title"].toString().toUtf8());
+    const QString title = status_.Json()["title"].toString();
+    const QByteArray text = cp1252::toUnicode("Liaison " + linkStateText(status_.Link())).toUtf8() +
+                            ", titre : " + (title.isEmpty() ? QByteArray("(aucun)") : title.toUtf8());
     if (text == lastStatus_) return;
     lastStatus_ = text;
     platform::notifyStatus(text);

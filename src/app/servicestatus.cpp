@@ -18,6 +18,22 @@ const char* linkStateName(LinkState state) {
     return "closed";
 }
 
+QByteArray linkStateText(LinkState state) {
+    switch (state) {
+    case LinkState::Connected:
+        return "connect\xE9"
+               "e";
+    case LinkState::Lost:
+        return "perdue";
+    case LinkState::Silent:
+        return "encodeur muet";
+    case LinkState::Closed:
+        break;
+    }
+    return "ferm\xE9"
+           "e";
+}
+
 ServiceStatus::ServiceStatus(QObject* parent) : QObject(parent), since_(QDateTime::currentDateTime()) {}
 
 void ServiceStatus::touch(const QDateTime& when) {

@@ -15,6 +15,8 @@ enum class LinkState { Closed, Connected, Lost, Silent };
 
 // "closed", "connected", "lost", "silent".
 const char* linkStateName(LinkState state);
+// The same in French, for people (Windows-1252): "fermée", "connectée", "perdue", "encodeur muet".
+QByteArray linkStateText(LinkState state);
 
 class ServiceStatus : public QObject {
     Q_OBJECT

@@ -155,8 +155,10 @@ TEST_F(ServiceE2eTest, TheNotifySocketHearsReadyStatusAndTheWatchdog) {
     run.environment().insert("WATCHDOG_USEC", "400000");
     ASSERT_TRUE(start(run));
     EXPECT_TRUE(waitUntil([&] { return notify.received().contains("READY=1"); })) << run.errors().constData();
-    EXPECT_TRUE(waitUntil([&] { return notify.received().contains("STATUS=Liaison : connected"); }))
-        << notify.received().constData();
+    EXPECT_TRUE(waitUntil([&] {
+        return notify.received().contains("STATUS=Liaison connect\xC3\xA9"
+                                          "e, titre : HELLO WORLD");
+    })) << notify.received().constData();
     EXPECT_TRUE(waitUntil([&] { return notify.received().count("WATCHDOG=1") >= 3; })) << notify.received().constData();
 }
 

@@ -28,6 +28,25 @@ TEST(ServiceStatus, TheJsonTellsTheTitleAnswerLinkErrorAndTheTimeOfTheLastChange
     EXPECT_EQ(QDateTime::fromString(json["since"].toString(), Qt::ISODateWithMs), t0.addSecs(3));
 }
 
+TEST(ServiceStatus, EachLinkStateHasItsNameAndItsFrenchText) {
+    const struct {
+        LinkState state;
+        const char* name;
+        QByteArray text;
+    } cases[] = {{LinkState::Closed, "closed",
+                  "ferm\xE9"
+                  "e"},
+                 {LinkState::Connected, "connected",
+                  "connect\xE9"
+                  "e"},
+                 {LinkState::Lost, "lost", "perdue"},
+                 {LinkState::Silent, "silent", "encodeur muet"}};
+    for (const auto& c : cases) {
+        EXPECT_STREQ(linkStateName(c.state), c.name);
+        EXPECT_EQ(linkStateText(c.state), c.text) << c.name;
+    }
+}
+
 TEST(ServiceStatus, AnUnchangedAnswerIsNoChange) {
     ServiceStatus status;
     status.Answered("OK", t0);
