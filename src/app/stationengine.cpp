@@ -8,6 +8,8 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 StoredPortSettings StoredPortSettings::Read(const IniFile& file) {
     StoredPortSettings stored;
     for (const settings::TextSetting& key : {settings::PortName, settings::BaudRate, settings::DataBits,
@@ -65,7 +67,8 @@ void StationEngine::Start(const QByteArray& settingsPath, const QByteArray& jour
     Settings.Seal();
     Announcement.Reset();
     FileEnvoi.clear();
-    guarded([this] { RestoreStoredSettings(); });
+    storedPort_ = StoredPortSettings::Read(Settings);
+    guarded([this] { RestoreStoredSettings(PortRestore::ByThePortPage); });
     guarded([this] { Titling.ActualiserTitrage(); });
     guarded([this] { Port.Com_LedChange(); });
     OpenStoredPort();
@@ -77,18 +80,50 @@ void StationEngine::Start(const QByteArray& settingsPath, const QByteArray& jour
 }
 
 // The window's restore without its geometry and pages: the title source, then under ChargementEnCours the
-// command lists, trigger text, template, port settings, announcement, prefix and options.
-void StationEngine::RestoreStoredSettings() {
+// command lists, trigger text, template, the port's settings (by the port page at start), announcement,
+// prefix and options.
+void StationEngine::RestoreStoredSettings(PortRestore port) {
     Titling.RestoreSource(Settings);
     const LoadingMark loading(State);
     Batch.Restore(Settings);
     Event.RestoreLists(Settings);
     Event.RestoreTrigger(Settings);
     Titling.RestoreCommand(Settings);
-    Port.RestoreSettings();
-    KeepStoredPort();
+    if (port == PortRestore::ByThePortPage) {
+        Port.RestoreSettings();
+        KeepStoredPort();
+    } else {
+        RestoreSendSettings();
+        if (port == PortRestore::LineSettings) ApplyStoredLineSettings();
+    }
     Announcement.Restore(Settings);
     Titling.RestorePrefixAndOptions(Settings);
+}
+
+// The port page's spinners and switch, as its restore reads them.
+void StationEngine::RestoreSendSettings() {
+    Port.Com_Retard_Position = std::clamp(settings::read(Settings, settings::SendDelay),
+                                          PageParametrageState::SendDelayMin, PageParametrageState::SendDelayMax);
+    Port.Com_Delai_Position =
+        std::clamp(settings::read(Settings, settings::ResponseTimeout), PageParametrageState::ResponseTimeoutMin,
+                   PageParametrageState::ResponseTimeoutMax);
+    Port.Com_Delai_Desactiver = settings::read(Settings, settings::ResponseWaitOff);
+}
+
+// The stored line settings onto the closed port. The port page's restore runs once only: it trims its speed
+// list, and its fallback to the first listed device must never reach an open port.
+void StationEngine::ApplyStoredLineSettings() {
+    const std::pair<settings::TextSetting, TComProperty> lines[] = {{settings::BaudRate, cpBaudRate},
+                                                                    {settings::DataBits, cpDataBits},
+                                                                    {settings::Parity, cpParity},
+                                                                    {settings::StopBits, cpStopBits},
+                                                                    {settings::FlowControl, cpFlowControl}};
+    for (const auto& [key, property] : lines) {
+        TComSelect value;
+        value.Store(property, settings::read(Settings, key));
+        value.ApplyTo(property, ComPort1, {});
+    }
+    KeepStoredPort();
 }
 
 // The port list offers only the devices present now, and falls back to its first entry: a service keeps the
@@ -122,16 +157,20 @@ void StationEngine::RetryPort() {
 }
 
 void StationEngine::Reload() {
-    const StoredPortSettings before = StoredPortSettings::Read(Settings);
     Settings = IniFile(Settings.Path());
     Settings.Seal();
-    const bool portChanged = !(StoredPortSettings::Read(Settings) == before);
+    // The file is read anew at each read: what the port was opened with is the copy kept at the last reading.
+    const StoredPortSettings stored = StoredPortSettings::Read(Settings);
+    const bool portChanged = !(stored == storedPort_);
+    storedPort_ = stored;
     if (portChanged) {
         portRetry_.stop();
         Supervisor.StopReconnection();
         guarded([this] { ComPort1.SetConnected(false); });
     }
-    guarded([this] { RestoreStoredSettings(); });
+    guarded([this, portChanged] {
+        RestoreStoredSettings(portChanged ? PortRestore::LineSettings : PortRestore::SendSettingsOnly);
+    });
     guarded([this] { Titling.ActualiserTitrage(); });
     if (portChanged) OpenStoredPort();
     guarded([this] { Announcement.ActualiserAnnonce(); });

@@ -96,12 +96,18 @@ signals:
 
 private:
     void Bind();
-    void RestoreStoredSettings();
+    // How a restore treats the port: its page's restore (at start), the stored line settings onto the closed
+    // port (a reload that changed them), or its send settings only (the port stays as it is).
+    enum class PortRestore { ByThePortPage, LineSettings, SendSettingsOnly };
+    void RestoreStoredSettings(PortRestore port);
+    void RestoreSendSettings();
+    void ApplyStoredLineSettings();
     void KeepStoredPort();
     void OpenStoredPort();
     void RetryPort();
     void journal(const QByteArray& line);
 
     QTimer portRetry_;
+    StoredPortSettings storedPort_;
     bool reportingError_ = false;
 };

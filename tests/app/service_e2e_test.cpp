@@ -65,6 +65,28 @@ TEST_F(ServiceE2eTest, SighupWithAChangedPrefixChangesTheNextTitle) {
     writeTitle("Second song");
     EXPECT_TRUE(titleIs("RADIO SECOND SONG")) << run.errors().constData();
     EXPECT_EQ(run.process().state(), QProcess::Running); // SIGHUP does not end the service
+    // The port's settings did not change: it was not closed.
+    EXPECT_EQ(run.errors().count("Port ouvert"), 1) << run.errors().constData();
+    EXPECT_FALSE(run.errors().contains("Port ferm"));
+}
+
+TEST_F(ServiceE2eTest, SighupWithAChangedSpeedReopensThePortAtThatSpeed) {
+    writeSettings();
+    ServiceRun run(dir);
+    ASSERT_TRUE(start(run));
+    ASSERT_TRUE(titleIs("HELLO WORLD")) << run.errors().constData();
+    ASSERT_EQ(sim.lineSettings().baudRate, 9600);
+    QFile file(dir.filePath("studio.ini"));
+    const QByteArray settings = settingsBytes();
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QByteArray(settings).replace("Etat=1", "Etat=1\r\nVitesse=19200"));
+    file.close();
+    run.signal(SIGHUP);
+    EXPECT_TRUE(run.waitForLog("Port ferm")) << run.errors().constData();
+    EXPECT_TRUE(waitUntil([&] { return run.errors().count("Port ouvert") == 2; })) << run.errors().constData();
+    EXPECT_TRUE(waitUntil([&] { return sim.lineSettings().baudRate == 19200; }));
+    writeTitle("Faster");
+    EXPECT_TRUE(titleIs("FASTER")) << run.errors().constData();
 }
 
 TEST_F(ServiceE2eTest, SighupWithABrokenFileKeepsTheSettingsInForceAndSaysWhy) {
