@@ -47,6 +47,9 @@ void StationEngine::Bind() {
     FileEnvoi.setObserver(this);
     Supervisor.BindJournal(Journal);
     Event.setPortSwitch(Port);
+    // The command template belongs to the title flow; the port's status query and probe use its name.
+    connect(&Titling, &PageTitrageState::commandChanged, this,
+            [this](const QByteArray& command) { Port.Com_Commande = command; });
     Titling.setTriggerEvent(Event);
     Titling.setAnnouncement(Announcement);
     connect(&Titling, &PageTitrageState::sourceJournalLine, this, [this](const QByteArray& line) { journal(line); });

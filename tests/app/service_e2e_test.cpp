@@ -54,6 +54,19 @@ TEST_F(ServiceE2eTest, FeedsTheEncoderWithoutDisplayNorQtGuiAndKeepsTheSettingsA
     EXPECT_EQ(settingsBytes(), before);
 }
 
+TEST_F(ServiceE2eTest, TheStoredCommandTemplateNamesTheTitleAndTheStatusQueries) {
+    writeSettings();
+    QFile file(dir.filePath("studio.ini"));
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("Commande=\xFERT\xFE\r\n"); // in the "COM" section, last in the file
+    file.close();
+    ServiceRun run(dir);
+    ASSERT_TRUE(start(run));
+    EXPECT_TRUE(waitUntil([&] { return sim.value("RT") == "HELLO WORLD"; })) << run.errors().constData();
+    ASSERT_TRUE(run.waitForLog("> RT  <")) << run.errors().constData();
+    EXPECT_FALSE(run.errors().contains("PS_TEXT")) << run.errors().constData();
+}
+
 TEST_F(ServiceE2eTest, SighupWithAChangedPrefixChangesTheNextTitle) {
     writeSettings();
     ServiceRun run(dir);
