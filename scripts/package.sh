@@ -16,7 +16,7 @@ if grep -q '^ONDALINE_SANITIZE:BOOL=ON' "$build/CMakeCache.txt"; then
     echo "package.sh: $build is a sanitizer build; package a normal one" >&2
     exit 1
 fi
-cmake --build "$build" --target ondaline-plugin-rds
+cmake --build "$build" --target ondaline-plugin-rds ondaline-plugin-rds-service
 rm -f "$build"/ondaline-plugin-rds_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
 ls "$PWD/$build"/ondaline-plugin-rds_*.deb

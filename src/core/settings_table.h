@@ -53,6 +53,7 @@ inline constexpr const char* Commands = "Commandes";
 inline constexpr const char* Event = "Ev\xE9nement";
 inline constexpr const char* Announcement = "Annonce";
 inline constexpr const char* Encoder = "Encodeur";
+inline constexpr const char* Service = "Service";
 
 // "Général": the main window (size and position default to the caller's computation).
 inline constexpr IntegerSetting WindowWidth{General, "Largeur"};
@@ -116,21 +117,62 @@ inline constexpr FramedTextSetting RtPlusCommand{Encoder, "Commande RT+"};
 inline constexpr FramedTextSetting RtPlusSeparator{Encoder, "S\xE9parateur RT+", " - "};
 inline constexpr TextSetting RtPlusOrderKey{Encoder, "Ordre RT+", "Artiste - Titre"}; // Titre - Artiste
 
+// "Service": the status server over HTTP, off while no listen address is set ("127.0.0.1:8642"; an address
+// other than loopback is refused without a token), and the bearer token every request must then carry.
+inline constexpr TextSetting ListenAddress{Service, "Adresse d'\xE9"
+                                                    "coute"};
+inline constexpr TextSetting Token{Service, "Jeton"};
+
 // Groups that are restored or saved together, in the order they are read and written.
 inline constexpr std::array<BooleanSetting, 4> TitleOptions{UpperCase, NoAccents, CleanUp, Truncate};
 
 // Every key, in the order the start of the program restores them (the port's open state, read after the
 // restore proper, last).
-inline constexpr std::array<SettingKey, 42> Table{
-    WindowWidth.row,     WindowHeight.row,     WindowLeft.row,        WindowTop.row,        OuterPage.row,
-    InnerPage.row,       TitleSource.row,      PollInterval.row,      SourceField.row,      MountPoint.row,
-    StreamName.row,      BatchCommands.row,    OpeningCommands.row,   ClosingCommands.row,  TriggerText.row,
-    SendTitles.row,      CommandTemplate.row,  PortName.row,          BaudRate.row,         DataBits.row,
-    Parity.row,          StopBits.row,         FlowControl.row,       SendDelay.row,        ResponseTimeout.row,
-    ResponseWaitOff.row, AnnouncementFile.row, AnnouncementStart.row, AnnouncementStop.row, TitlePrefix.row,
-    UpperCase.row,       NoAccents.row,        CleanUp.row,           Truncate.row,         CharacterSetKey.row,
-    LineEndKey.row,      RadioTextCommand.row, RtPlusCommand.row,     RtPlusSeparator.row,  RtPlusOrderKey.row,
-    SessionStart.row,    PortOpen.row,
+inline constexpr std::array<SettingKey, 44> Table{
+    WindowWidth.row,
+    WindowHeight.row,
+    WindowLeft.row,
+    WindowTop.row,
+    OuterPage.row,
+    InnerPage.row,
+    TitleSource.row,
+    PollInterval.row,
+    SourceField.row,
+    MountPoint.row,
+    StreamName.row,
+    BatchCommands.row,
+    OpeningCommands.row,
+    ClosingCommands.row,
+    TriggerText.row,
+    SendTitles.row,
+    CommandTemplate.row,
+    PortName.row,
+    BaudRate.row,
+    DataBits.row,
+    Parity.row,
+    StopBits.row,
+    FlowControl.row,
+    SendDelay.row,
+    ResponseTimeout.row,
+    ResponseWaitOff.row,
+    AnnouncementFile.row,
+    AnnouncementStart.row,
+    AnnouncementStop.row,
+    TitlePrefix.row,
+    UpperCase.row,
+    NoAccents.row,
+    CleanUp.row,
+    Truncate.row,
+    CharacterSetKey.row,
+    LineEndKey.row,
+    RadioTextCommand.row,
+    RtPlusCommand.row,
+    RtPlusSeparator.row,
+    RtPlusOrderKey.row,
+    SessionStart.row,
+    ListenAddress.row,
+    Token.row,
+    PortOpen.row,
 };
 
 // Reading. A missing file, section or key gives the table's default (or the given one).

@@ -55,11 +55,13 @@ for round in 1 2; do
         { cat "$work/apt-$round.log"; fail "install $round"; }
 done
 dpkg-query -L "$name" >"$work/files"
-for f in "$program" /usr/share/applications/$name.desktop /usr/share/icons/hicolor/scalable/apps/$name.svg \
+for f in "$program" /opt/ondaline-plugin-rds/ondaline-plugin-rds-service /usr/lib/systemd/system/$name@.service \
+    /usr/lib/systemd/user/$name.service /usr/lib/sysusers.d/$name.conf /usr/share/applications/$name.desktop /usr/share/icons/hicolor/scalable/apps/$name.svg \
     /usr/share/icons/hicolor/{16x16,32x32,48x48,256x256}/apps/$name.png; do
     [ -e "$f" ] || fail "$f is not installed"
 done
 [ -x "$program" ] || fail "$program is not executable"
+id -nG ondaline-rds | grep -qw dialout || fail "the service's user is not in dialout"
 desktop-file-validate /usr/share/applications/$name.desktop || fail "launcher"
 
 # The uninstall question is answered by the environment only in the tests' build of the program.
