@@ -2,7 +2,7 @@
 
 #include "app/servicestatus.h"
 #include "app/stationengine.h"
-#include "core/text.h"
+#include "serial/answer_verdict.h"
 
 #include <QDateTime>
 
@@ -14,13 +14,13 @@ LinkState linkStateOf(const StationEngine& engine) {
 
 namespace {
 
-// An exchange that ran: accepted unless it failed or the encoder said "NO"; an accepted title command
-// ("name=title") is the title on air.
+// An exchange that ran: accepted unless it failed or the encoder refused it ("-", "!", "NO"); an accepted
+// title command ("name=title") is the title on air.
 void exchangeRan(const StationEngine& engine, ServiceStatus& status, const ExchangeResult& exchange,
                  const QByteArray& error) {
     if (!exchange.written && error.isEmpty()) return;
     const QDateTime now = QDateTime::currentDateTime();
-    if (!error.isEmpty() || textrules::equalNoCase(exchange.answer, "NO")) {
+    if (!error.isEmpty() || classifyAnswer(exchange.answer) == AnswerVerdict::Refused) {
         status.CommandRefused();
         return;
     }

@@ -253,6 +253,14 @@ TEST_F(ServiceE2eTest, TheMetricsAreReadByThePrometheusClientParser) {
     ServiceRun run(dir);
     const QString base = startWithStatus(run);
     ASSERT_FALSE(base.isEmpty()) << run.errors().constData();
+    // A title the encoder refuses ("-") is counted as refused, not as sent. The start's status query, title
+    // and read-back are answered first, so that the refusal answers the new title.
+    ASSERT_TRUE(waitUntil([&] { return sim.receivedLines().size() >= 3; }));
+    sim.queueRawReply("-\r\n");
+    writeTitle("Refused title");
+    ASSERT_TRUE(waitUntil([&] {
+        return httpRequest("GET", base + "/metrics").body.contains("\nondaline_commands_refused_total 1\n");
+    })) << httpRequest("GET", base + "/metrics").body.constData();
     const QByteArray metrics = httpRequest("GET", base + "/metrics").body;
     QProcess python;
     // Debian's interpreter, which the package python3-prometheus-client serves.
