@@ -48,6 +48,7 @@ StartSequence TODLPluginRDS::StartSteps() {
     s.Add("drawn tabs", [this] { DrawTabs(); });
     s.Add("registration", [this] { IgnoringErrors([this] { RegisterInstallation(); }); });
     s.Add("settings", [this] { RestoreSettings(); });
+    s.Add("status server", [this] { StartStatusServer(); });
     s.Add("title flow", [this] { ActualiserTitrage(); });
     s.Add("link status", [this] { RefreshLinkState(); });
     s.Add("port state", [this] { ApplyPortState(); });
