@@ -40,6 +40,14 @@ protected:
         const auto match = line.match(QString::fromLatin1(program.trace()));
         return match.hasMatch() ? "http://127.0.0.1:" + match.captured(1) : QString();
     }
+    // Starts the program serving on a loopback port it chooses, with the token line when given, once the first
+    // title reached the encoder; the status address, "" when the title or the server did not come.
+    QString startServing(const QByteArray& token) {
+        launch("Adresse d'\xE9"
+               "coute=127.0.0.1:0\r\n" +
+               token);
+        return titleReached() ? statusBase() : QString();
+    }
     static QJsonObject json(const testsupport::HttpAnswer& answer) {
         return QJsonDocument::fromJson(answer.body).object();
     }
@@ -50,10 +58,7 @@ protected:
 };
 
 TEST_F(WindowStatusServerE2eTest, TheStatusTellsTheTitleTheEncoderReceived) {
-    launch("Adresse d'\xE9"
-           "coute=127.0.0.1:0\r\n");
-    ASSERT_TRUE(titleReached());
-    const QString base = statusBase();
+    const QString base = startServing("");
     ASSERT_FALSE(base.isEmpty()) << program.trace().constData();
     // The title is fed from the exchange the encoder answered, which may come just after the encoder saw it.
     testsupport::HttpAnswer answer;
@@ -73,10 +78,7 @@ TEST_F(WindowStatusServerE2eTest, TheStatusTellsTheTitleTheEncoderReceived) {
 }
 
 TEST_F(WindowStatusServerE2eTest, ARequestWithoutTheTokenIsRefusedWhenATokenIsSet) {
-    launch("Adresse d'\xE9"
-           "coute=127.0.0.1:0\r\nJeton=s3cret-t0ken\r\n");
-    ASSERT_TRUE(titleReached());
-    const QString base = statusBase();
+    const QString base = startServing("Jeton=s3cret-t0ken\r\n");
     ASSERT_FALSE(base.isEmpty()) << program.trace().constData();
     const struct {
         const char* name;
