@@ -1,11 +1,8 @@
 #include "app/serviceprogram.h"
 
-#include "app/listenaddress.h"
 #include "app/settingscheck.h"
 #include "app/statusfeed.h"
-#include "app/statusserver.h"
 #include "core/cp1252.h"
-#include "core/settings_table.h"
 #include "platform/servicemanager.h"
 
 #include <QCoreApplication>
@@ -15,10 +12,11 @@ void logMessage(systemlog::Priority priority, const QByteArray& message) {
 }
 
 ServiceProgram::ServiceProgram(QByteArray settingsPath, QByteArray stateFolder, QObject* parent)
-    : QObject(parent), settingsPath_(std::move(settingsPath)), stateFolder_(std::move(stateFolder)) {
+    : QObject(parent), settingsPath_(std::move(settingsPath)), stateFolder_(std::move(stateFolder)),
+      status_([this] { engine_.ResendTitle(); }) {
     BindLog();
-    FeedStatus(engine_, status_);
-    connect(&status_, &ServiceStatus::changed, this, [this] { TellStatus(); });
+    FeedStatus(engine_, status_.Status);
+    connect(&status_.Status, &ServiceStatus::changed, this, [this] { TellStatus(); });
 }
 
 ServiceProgram::~ServiceProgram() = default;
@@ -41,33 +39,10 @@ void ServiceProgram::Start() {
     StartWatchdog();
 }
 
+// The encoder is fed whatever the server does: the status is a convenience, the air is not.
 void ServiceProgram::StartStatusServer() {
-    const QByteArray address = settings::read(engine_.Settings, settings::ListenAddress);
-    const QByteArray token = settings::read(engine_.Settings, settings::Token);
-    // Compared as one value that is never shown: the token stays out of every message.
-    serverSettings_ = address + '\n' + token;
-    server_.reset();
-    if (address.isEmpty()) return;
-    const std::optional<ListenAddress> listen = parseListenAddress(address);
-    if (!listen) {
-        logMessage(systemlog::Error, "Adresse d'\xE9"
-                                     "coute incorrecte : " +
-                                         address);
-        return;
-    }
-    server_ = std::make_unique<StatusServer>(status_, token, [this] { engine_.ResendTitle(); });
-    if (!server_->Listen(*listen)) {
-        // The encoder is fed all the same: the status is a convenience, the air is not.
-        logMessage(systemlog::Error, server_->error());
-        server_.reset();
-        return;
-    }
-    logMessage(systemlog::Notice, "Serveur d'\xE9tat \xE0 l'\xE9"
-                                  "coute sur http://" +
-                                      (listen->host.protocol() == QAbstractSocket::IPv6Protocol
-                                           ? '[' + listen->host.toString().toLatin1() + ']'
-                                           : listen->host.toString().toLatin1()) +
-                                      ':' + QByteArray::number(server_->port()) + "/");
+    const StationStatus::Outcome outcome = status_.StartServer(engine_.Settings);
+    if (!outcome.message.isEmpty()) logMessage(outcome.failed ? systemlog::Error : systemlog::Notice, outcome.message);
 }
 
 void ServiceProgram::Reload() {
@@ -82,23 +57,21 @@ void ServiceProgram::Reload() {
     }
     logMessage(systemlog::Notice, "Relecture des param\xE8tres de " + settingsPath_);
     engine_.Reload();
-    const QByteArray server = settings::read(engine_.Settings, settings::ListenAddress) + '\n' +
-                              settings::read(engine_.Settings, settings::Token);
-    if (server != serverSettings_) StartStatusServer();
+    if (status_.ServerSettingsChanged(engine_.Settings)) StartStatusServer();
 }
 
 void ServiceProgram::Stop() {
     platform::notifyStopping();
     logMessage(systemlog::Notice, "Arr\xEAt");
     watchdog_.stop();
-    server_.reset();
+    status_.StopServer();
     engine_.Close();
     QCoreApplication::quit();
 }
 
 void ServiceProgram::TellStatus() {
-    const QString title = status_.Json()["title"].toString();
-    const QByteArray text = cp1252::toUnicode("Liaison " + linkStateText(status_.Link())).toUtf8() +
+    const QString title = status_.Status.Json()["title"].toString();
+    const QByteArray text = cp1252::toUnicode("Liaison " + linkStateText(status_.Status.Link())).toUtf8() +
                             ", titre : " + (title.isEmpty() ? QByteArray("(aucun)") : title.toUtf8());
     if (text == lastStatus_) return;
     lastStatus_ = text;

@@ -4,17 +4,13 @@
 // manager told of the start, of the link's state and that the event loop turns (watchdog). SIGHUP reads the
 // settings again; the end signals go through the clean close.
 
-#include "app/servicestatus.h"
 #include "app/stationengine.h"
+#include "app/stationstatus.h"
 #include "app/systemlog.h"
 
 #include <QByteArray>
 #include <QObject>
 #include <QTimer>
-
-#include <memory>
-
-class StatusServer;
 
 class ServiceProgram : public QObject {
     Q_OBJECT
@@ -43,9 +39,7 @@ private:
     QByteArray settingsPath_;
     QByteArray stateFolder_;
     StationEngine engine_;
-    ServiceStatus status_;
-    std::unique_ptr<StatusServer> server_;
-    QByteArray serverSettings_;
+    StationStatus status_;
     QByteArray lastStatus_;
     QTimer watchdog_;
 };

@@ -214,15 +214,12 @@ QByteArray StationEngine::StreamName() const {
 
 void StationEngine::showInLabel(AnswerTarget label, const QByteArray& caption) {
     Port.showInLabel(label, caption);
-    emit answered(caption);
 }
 
 void StationEngine::showInEditBox(AnswerTarget box, const QByteArray& text) {
     Port.showInEditBox(box, text);
-    emit answered(text);
 }
 
 void StationEngine::ExchangeDone(const ExchangeResult& exchange, const QByteArray& error) {
     Supervisor.ExchangeDone(exchange, error);
-    emit exchanged(exchange, error);
 }

@@ -60,10 +60,10 @@ public:
 
     // The stored stream name (no box to type it in here).
     QByteArray StreamName() const override;
-    // AnswerSink: answers go to the port's state and are told by answered().
+    // AnswerSink: answers go to the port's state, which tells them (answerShown).
     void showInLabel(AnswerTarget label, const QByteArray& caption) override;
     void showInEditBox(AnswerTarget box, const QByteArray& text) override;
-    // ExchangeObserver: handed on to the supervisor, then told by exchanged().
+    // ExchangeObserver: handed on to the supervisor, which tells them (exchangeDone).
     void ExchangeDone(const ExchangeResult& exchange, const QByteArray& error) override;
 
     // True while ReportError runs: the journal lines written meanwhile are the error's.
@@ -88,9 +88,6 @@ public:
 signals:
     // An error reached the engine (message in Windows-1252).
     void errorReported(const QByteArray& message);
-    // The encoder's answer, as shown (Windows-1252).
-    void answered(const QByteArray& answer);
-    void exchanged(const ExchangeResult& exchange, const QByteArray& error);
     // The link may have changed state (opened, closed, lost, silent, waited for).
     void linkChanged();
 

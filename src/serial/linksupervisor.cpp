@@ -55,10 +55,11 @@ void LinkSupervisor::ExchangeDone(const ExchangeResult& exchange, const QByteArr
     if (journal_) journal_->Add(ExchangeLine(QDateTime::currentDateTime(), exchange, error, UsesSimulator()));
     if (!error.isEmpty()) {
         journaledError_ = error;
-        return;
+    } else {
+        silenceChanged(Silence.Exchange(!exchange.received.isEmpty()));
+        emit answerHeard(exchange);
     }
-    silenceChanged(Silence.Exchange(!exchange.received.isEmpty()));
-    emit answerHeard(exchange);
+    emit exchangeDone(exchange, error);
 }
 
 void LinkSupervisor::PortError(const AppError& error) {

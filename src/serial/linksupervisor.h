@@ -84,6 +84,8 @@ signals:
     // An exchange that ran without error, after its journal line: what its answer says of the command is for
     // the port page to show. Receivers of these signals must not raise.
     void answerHeard(const ExchangeResult& exchange);
+    // Every exchange the queue reported, failed or not (error: its message), after the supervisor's own care.
+    void exchangeDone(const ExchangeResult& exchange, const QByteArray& error);
 
 private:
     void logEvent(const QByteArray& event);

@@ -263,10 +263,13 @@ void PageParametrageState::showInLabel(AnswerTarget target, const QByteArray& ca
         l->Bold = true;
         emit changed();
     }
+    emit answerShown(caption);
 }
 
 void PageParametrageState::showInEditBox(AnswerTarget box, const QByteArray& text) {
-    if (box != AnswerTarget::Reponse) return;
-    Reponse = text;
-    emit changed();
+    if (box == AnswerTarget::Reponse) {
+        Reponse = text;
+        emit changed();
+    }
+    emit answerShown(text);
 }

@@ -127,6 +127,8 @@ public:
 
 signals:
     void changed();
+    // An answer of the queue reached the page (caption or text as shown, Windows-1252), whatever its target.
+    void answerShown(const QByteArray& answer);
 
 private:
     void initLists();

@@ -239,6 +239,7 @@ void TODLPluginRDS::FormDestroy() {
     Saving.Stop();
     FileEnvoi.clear();
     setApplicationErrorHandler({});
+    status_.reset();
 }
 
 // The window's values for its port: parity checking on and no event watching.

@@ -6,6 +6,7 @@
 #include "app/deferredcommandsave.h"
 #include "app/generalsettings.h"
 #include "app/startsequence.h"
+#include "app/stationstatus.h"
 #include "core/inifile.h"
 #include "core/programstate.h"
 #include "serial/exchangejournal.h"
@@ -190,6 +191,8 @@ private:
     void ApplyPortState();
     void ActualiserAnnonce();
     void ApplyResponseWaitOff();
+    // The status server when the settings give its address (in todlpluginrds_status.cpp).
+    void StartStatusServer();
 
     // The pending deferred save of the command lists, written now (every close attempt).
     void FlushDeferredCommandSave();
@@ -203,4 +206,5 @@ private:
     NotificationArea* zone_ = nullptr;
     std::unique_ptr<PIconeWindow> piconeWindow_;
     QPointer<QMessageBox> errorBox_;
+    std::unique_ptr<StationStatus> status_;
 };

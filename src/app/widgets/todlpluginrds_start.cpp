@@ -52,6 +52,7 @@ StartSequence TODLPluginRDS::StartSteps() {
     // Before the port opens: nothing of this is on the way of the first title.
     s.Add("session start", [this] { IgnoringErrors([this] { ApplySessionStart(); }); });
     s.Add("settings", [this] { RestoreSettings(); });
+    s.Add("status server", [this] { StartStatusServer(); });
     s.Add("title flow", [this] { ActualiserTitrage(); });
     s.Add("link status", [this] { RefreshLinkState(); });
     s.Add("port state", [this] { ApplyPortState(); });
