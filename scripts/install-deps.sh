@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages needed to build, run and test the program. Idempotent.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ qt6-base-dev qt6-httpserver-dev qt6-websockets-dev libsystemd-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-wine
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-httpserver-dev qt6-websockets-dev libsystemd-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-wine
     xvfb xauth trayer xdotool imagemagick x11-utils libxcb1-dev libglib2.0-bin
     socat dpkg-dev file desktop-file-utils ccache clang-format clang libclang-rt-14-dev
     icecast2 lintian appstream qt6-translations-l10n qt6-wayland weston dbus-daemon
