@@ -65,7 +65,7 @@ struct Bench {
     QTemporaryDir dir;
     EncoderSimulator encoder, baselineEncoder;
     QByteArray folder, titles, baselineTitles;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env;
 
     Bench() {
         folder = QFile::encodeName(dir.path());
@@ -83,13 +83,7 @@ struct Bench {
         QDir().mkpath(QFile::decodeName(FolderOf(settings)));
         writeFile(settings,
                   "[Titrage]\r\nSource=" + titles + "\r\n[COM]\r\nPort=" + folder + "/dev/ttyV0\r\nEtat=1\r\n");
-        env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
-        env.insert("XDG_RUNTIME_DIR", dir.filePath("run"));
-        env.insert("XDG_DATA_HOME", dir.filePath("data"));
-        env.insert("HOME", dir.filePath("home"));
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("ONDALINE_SYS_TTY_ROOT", dir.filePath("sys"));
-        env.insert("ONDALINE_DEV_ROOT", dir.filePath("dev"));
+        env = bench::privateEnvironment(QDir(dir.path()));
     }
 
     // Starts a process that talks to encoder; returns the milliseconds to its first command there and waits

@@ -63,16 +63,9 @@ int main(int argc, char** argv) {
     QDir().mkpath(QFile::decodeName(FolderOf(settings)));
     writeFile(QFile::decodeName(settings), settingsFor(titles, folder + "/dev/ttyP", ""));
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
-    env.insert("XDG_RUNTIME_DIR", dir.filePath("run"));
-    env.insert("XDG_DATA_HOME", dir.filePath("data"));
-    env.insert("HOME", dir.filePath("home"));
-    env.insert("STATE_DIRECTORY", dir.filePath("state"));
-    env.insert("QT_QPA_PLATFORM", "offscreen");
     // The desktop program offers only the ports it lists: the private /dev holds both encoders.
-    env.insert("ONDALINE_SYS_TTY_ROOT", dir.filePath("sys"));
-    env.insert("ONDALINE_DEV_ROOT", dir.filePath("dev"));
+    QProcessEnvironment env = bench::privateEnvironment(QDir(dir.path()));
+    env.insert("STATE_DIRECTORY", dir.filePath("state"));
     QProcess service, desktop;
     service.setProcessEnvironment(env);
     desktop.setProcessEnvironment(env);

@@ -4,6 +4,7 @@
 // the run took. Not a ctest: run it by hand (build/bench/bench_soak [titles] [losses]).
 
 #include "app/dossier_donnees.h"
+#include "process_figures.h"
 #include "simulator/encodersimulator.h"
 
 #include <QCoreApplication>
@@ -91,15 +92,7 @@ int main(int argc, char** argv) {
     std::deque<EncoderSimulator> sims;
     if (!sims.emplace_back().start(link)) return std::fprintf(stderr, "no pseudo-terminal\n"), 1;
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    for (const auto& [name, sub] : {std::pair{"XDG_CONFIG_HOME", "config"},
-                                    {"XDG_RUNTIME_DIR", "run"},
-                                    {"XDG_DATA_HOME", "data"},
-                                    {"HOME", "home"},
-                                    {"ONDALINE_SYS_TTY_ROOT", "sys"},
-                                    {"ONDALINE_DEV_ROOT", "dev"}})
-        env.insert(name, dir.filePath(sub));
+    const QProcessEnvironment env = bench::privateEnvironment(QDir(dir.path()));
     QProcess process;
     process.setProcessEnvironment(env);
     process.start(QString::fromLocal8Bit(program), {});

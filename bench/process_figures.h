@@ -5,9 +5,12 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QProcessEnvironment>
 
 #include <sys/types.h>
 #include <unistd.h>
+
+#include <utility>
 
 namespace bench {
 
@@ -43,6 +46,21 @@ inline ProcessFigures figuresOf(pid_t pid) {
                             .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)
                             .size());
     return f;
+}
+
+// The environment of a program started in a private tree under root: offscreen, its own user folders
+// (config, run, data, home) and its own machine ports (sys, dev), each a folder of root.
+inline QProcessEnvironment privateEnvironment(const QDir& root) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    for (const auto& [name, sub] : {std::pair{"XDG_CONFIG_HOME", "config"},
+                                    {"XDG_RUNTIME_DIR", "run"},
+                                    {"XDG_DATA_HOME", "data"},
+                                    {"HOME", "home"},
+                                    {"ONDALINE_SYS_TTY_ROOT", "sys"},
+                                    {"ONDALINE_DEV_ROOT", "dev"}})
+        env.insert(name, root.filePath(sub));
+    return env;
 }
 
 } // namespace bench

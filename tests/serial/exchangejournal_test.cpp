@@ -157,10 +157,10 @@ TEST_F(JournalTest, NothingIsWrittenOnceAnUninstallIsUnderWay) {
 }
 
 TEST_F(JournalTest, ASymbolicLinkInTheJournalsPlaceIsNotFollowed) {
-    const QByteArray victime = folder() + "victime.txt";
-    ASSERT_TRUE(QFile::link(QFile::decodeName(victime), QFile::decodeName(folder() + "journal.txt")));
+    const QByteArray victim = folder() + "victim.txt";
+    ASSERT_TRUE(QFile::link(QFile::decodeName(victim), QFile::decodeName(folder() + "journal.txt")));
     {
-        QFile f(QFile::decodeName(victime));
+        QFile f(QFile::decodeName(victim));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("intact\n");
     }
@@ -171,7 +171,7 @@ TEST_F(JournalTest, ASymbolicLinkInTheJournalsPlaceIsNotFollowed) {
     journal.Add("un");
     journal.Close();
     EXPECT_TRUE(waitUntil([&] { return stopped.size() == 1; }));
-    EXPECT_EQ(contents(victime), "intact\n");
+    EXPECT_EQ(contents(victim), "intact\n");
     EXPECT_TRUE(QFileInfo(QFile::decodeName(folder() + "journal.txt")).isSymLink());
 }
 
