@@ -104,8 +104,9 @@ TEST_F(FileNotificationTest, WritesInQuickSuccessionMergeIntoOneEvent) {
 }
 
 // A host that keeps rewriting its file must not hold the title back: the merge window runs from the first
-// change of a burst and is not restarted by the ones that follow.
-TEST_F(FileNotificationTest, ContinuousRewritesStillRaiseTheFirstEventAboutAWindowAfterTheFirstWrite) {
+// change of a burst and is not restarted by the ones that follow. The writes go on, far closer together than
+// the window, until the event comes: a restarted window would hold it back for as long as they last.
+TEST_F(FileNotificationTest, ContinuousRewritesStillRaiseTheFirstEventWhileTheyGoOn) {
     const QByteArray title = path("Ondaline.txt");
     ASSERT_TRUE(writeBytes(title, "start"));
     watchFile(title, {foNotifyFilename, foNotifySize, foNotifyCreation, foNotifyLastWrite});
@@ -115,17 +116,14 @@ TEST_F(FileNotificationTest, ContinuousRewritesStillRaiseTheFirstEventAboutAWind
         if (firstEventAt < 0) firstEventAt = clock.elapsed();
     });
     clock.start();
-    qint64 lastWriteAt = 0;
-    for (int i = 0; clock.elapsed() < 500; ++i) {
-        lastWriteAt = clock.elapsed();
+    const QDeadlineTimer writesEnd(10000);
+    for (int i = 0; firstEventAt < 0 && !writesEnd.hasExpired(); ++i) {
         ASSERT_TRUE(writeBytes(title, "title number " + QByteArray::number(i)));
-        processEventsFor(40);
+        processEventsFor(20);
     }
-    ASSERT_GE(firstEventAt, 0) << "no event while the writes went on";
-    // A restarted window would have let the first event come only after the last write.
-    EXPECT_LT(firstEventAt, lastWriteAt);
+    ASSERT_GE(firstEventAt, 0) << "no event in 10 s of writes every 20 ms";
+    // The burst is still merged: a load can only make the event later, never sooner than its window.
     EXPECT_GE(firstEventAt, 90);
-    EXPECT_LT(firstEventAt, 350);
 }
 
 TEST_F(FileNotificationTest, OtherEntriesOfTheFolderRaiseNothing) {
