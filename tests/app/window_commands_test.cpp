@@ -59,13 +59,13 @@ protected:
                                                       "\r\n" + moreCom + "[Titrage]\r\nSource=" + titleFile + "\r\n" +
                                                       more));
         window = std::make_unique<TODLPluginRDS>(QByteArray());
+        sends = std::make_unique<testsupport::WindowSends>(*window, *enc);
         window->FormCreate();
         ASSERT_TRUE(waitUntil([&] { return window->isVisible(); }));
-        ASSERT_TRUE(idle());
-        enc->clearReceived();
+        sends->take();
     }
     bool idle() { return testsupport::WindowAtRest(*window); }
-    QByteArrayList sent() { return testsupport::ReceivedSends(*window, *enc); }
+    QByteArrayList sent() { return sends->take(); }
 
     QTemporaryDir dir;
     WindowEnv fenv{QFile::encodeName(dir.path())};
@@ -73,6 +73,7 @@ protected:
     EncoderSimulator* enc = nullptr;
     QByteArray titleFile, announcementFile;
     std::unique_ptr<TODLPluginRDS> window;
+    std::unique_ptr<testsupport::WindowSends> sends;
 };
 
 TEST_F(WindowCommandsTest, StartRestoresTheStationPagesWithoutWritingThem) {

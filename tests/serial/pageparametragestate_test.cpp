@@ -5,6 +5,7 @@
 #include "core/settings_table.h"
 #include "pageparametragestate_fixture.h"
 #include "serial/ecomport.h"
+#include "support/received_texts.h"
 
 #include <cerrno>
 
@@ -21,13 +22,9 @@ protected:
         PageParametrageStateTest::SetUp();
         restoreAndOpen();
         log.clear();
+        // The opening's status query reaches the record before it is cleared, however late the simulator reads.
+        ASSERT_TRUE(enc0->waitForLines(1, 10000));
         enc0->clearReceived();
-    }
-    QByteArrayList received(EncoderSimulator& sim) const {
-        QByteArrayList lines;
-        for (const auto& line : sim.receivedLines())
-            lines.append(line.text);
-        return lines;
     }
 };
 
@@ -88,8 +85,8 @@ TEST_F(PageParametrageStateOpen, ChoosingAnotherPortClosesTheOldOneAndOpensTheNe
                                    "send PS_TEXT > Com_PS"}));
     EXPECT_EQ(ini.ReadString(settings::PortName.section(), settings::PortName.key()), machine.path("ttyV1"));
     ASSERT_TRUE(drained());
-    EXPECT_TRUE(received(*enc0).isEmpty());
-    EXPECT_EQ(received(*enc1), (QByteArrayList{"PS_TEXT", "PS_TEXT"}));
+    EXPECT_TRUE(enc0->receivedLines().isEmpty());
+    EXPECT_TRUE(testsupport::Received(*enc1, QByteArrayList{"PS_TEXT", "PS_TEXT"}));
 }
 
 TEST_F(PageParametrageStateOpen, ChoosingAPortThatCannotBeOpenedLeavesTheLinkClosedAndThePortUnsaved) {
@@ -193,7 +190,7 @@ TEST_F(PageParametrageStateOpen, ALongRequestReachesTheEncoderWhole) {
     page->RequeteChange(true);
     ASSERT_TRUE(page->RequeteKeyPress('\r'));
     ASSERT_TRUE(drained());
-    EXPECT_EQ(received(*enc0), QByteArrayList{QByteArray(1000, 'R')});
+    EXPECT_TRUE(testsupport::Received(*enc0, QByteArrayList{QByteArray(1000, 'R')}));
     EXPECT_TRUE(waitUntil([&] { return page->Reponse == QByteArray(1000, 'R') + "="; }));
 }
 

@@ -85,6 +85,7 @@ TEST_F(SendQueueTest, CommandsQueuedTogetherWaitTheDelayThenGoBackToBack) {
     EXPECT_TRUE(sim.receivedLines().isEmpty()) << "nothing is sent inside AjouterEnvoi";
     EXPECT_TRUE(queue->timer().isActive());
     ASSERT_TRUE(drained(*queue));
+    ASSERT_TRUE(sim.waitForLines(3, 10000));
     const auto lines = sim.receivedLines();
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines[0].text, "PS_TEXT=ONE");
@@ -106,6 +107,7 @@ TEST_F(SendQueueTest, ALaterCommandNeverOvertakesTheHead) {
     settings.delayMs = 0;
     queue->AjouterEnvoi("SECOND=2", AnswerTarget::None);
     ASSERT_TRUE(drained(*queue));
+    ASSERT_TRUE(sim.waitForLines(2, 10000));
     const auto lines = sim.receivedLines();
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0].text, "FIRST=1");

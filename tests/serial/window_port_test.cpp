@@ -16,6 +16,7 @@
 #include "support/machine_ports.h"
 #include "support/wait.h"
 #include "support/window_env.h"
+#include "support/window_sends.h"
 #include "ui/titre_programme.h"
 #include "ui/widgets/pageintitule.h"
 #include <QKeyEvent>
@@ -34,13 +35,6 @@ namespace {
 using testsupport::click;
 using testsupport::waitUntil;
 
-QByteArrayList lines(const EncoderSimulator& sim) {
-    QByteArrayList out;
-    for (const auto& l : sim.receivedLines())
-        out.append(l.text);
-    return out;
-}
-
 class WindowPortTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -56,14 +50,13 @@ protected:
     }
     void start() {
         window = std::make_unique<TODLPluginRDS>(QByteArray());
+        sends = std::make_unique<testsupport::WindowSends>(*window, *enc);
         window->FormCreate();
         ASSERT_TRUE(waitUntil([&] { return window->isVisible(); }));
         page = window->pageParametrage;
         engine = window->pageParametrageState;
     }
-    bool idle() {
-        return waitUntil([&] { return window->FileEnvoi.isEmpty() && !window->State.ExchangeBusy; });
-    }
+    bool idle() { return testsupport::WindowAtRest(*window); }
 
     QTemporaryDir dir;
     WindowEnv fenv{QFile::encodeName(dir.path())};
@@ -72,6 +65,7 @@ protected:
     std::unique_ptr<TODLPluginRDS> window;
     PageParametrage* page = nullptr;
     PageParametrageState* engine = nullptr;
+    std::unique_ptr<testsupport::WindowSends> sends;
 };
 
 TEST_F(WindowPortTest, StartRestoresOpensThePortItLeftOpenAndSavesThePortSettings) {
@@ -85,8 +79,7 @@ TEST_F(WindowPortTest, StartRestoresOpensThePortItLeftOpenAndSavesThePortSetting
     EXPECT_EQ(window->windowTitle(), "Radio Test - Ondaline Plugin RDS");
     // Opening: the status query, then the title flow (no title file: an empty text, which is not sent) with its
     // read-back; the response-wait switch at the end of the start runs the flow again and queries the status.
-    ASSERT_TRUE(idle());
-    EXPECT_EQ(lines(*enc), (QByteArrayList{"PS_TEXT", "PS_TEXT?", "PS_TEXT?", "PS_TEXT"}));
+    EXPECT_EQ(sends->take(), (QByteArrayList{"PS_TEXT", "PS_TEXT?", "PS_TEXT?", "PS_TEXT"}));
     EXPECT_EQ(enc->lineSettings().baudRate, 19200);
     EXPECT_EQ(page->Com_PS->text(), "PS_TEXT=");
     EXPECT_TRUE(page->Com_PS->font().bold());
@@ -203,8 +196,7 @@ TEST_F(WindowPortTest, ControlsAsDesigned) {
 TEST_F(WindowPortTest, TheUsersActionsReachTheHandlers) {
     store("[COM]\r\nPort=" + machine.path("ttyV0") + "\r\nEtat=1\r\n");
     start();
-    ASSERT_TRUE(idle());
-    enc->clearReceived();
+    sends->take();
 
     // A spinner arrow saves only.
     page->Com_Retard_Position->stepUp();
@@ -215,8 +207,7 @@ TEST_F(WindowPortTest, TheUsersActionsReachTheHandlers) {
     // A list choice applies, saves and queries.
     emit page->Com_Parite->activated(page->Com_Parite->findText("Impaire"));
     EXPECT_EQ(settings().ReadString(settings::Parity.section(), settings::Parity.key()), "Impaire");
-    ASSERT_TRUE(idle());
-    EXPECT_EQ(lines(*enc), (QByteArrayList{"PS_TEXT?", "PS_TEXT"})); // the empty title is not sent
+    EXPECT_EQ(sends->take(), (QByteArrayList{"PS_TEXT?", "PS_TEXT"})); // the empty title is not sent
 
     // Enter in the request box sends it; the answer shows in the answer box as it came.
     enc->queueRawReply("A & B\r\n");

@@ -59,18 +59,18 @@ protected:
         ASSERT_TRUE(writeBytes(settings().Path(), "[COM]\r\nPort=" + machine.path("ttyV0") + "\r\nEtat=1\r\n" +
                                                       moreCom + "[Titrage]\r\nSource=" + titleFile + "\r\n"));
         window = std::make_unique<TODLPluginRDS>(QByteArray());
+        sends = std::make_unique<testsupport::WindowSends>(*window, *enc);
         window->FormCreate();
         ASSERT_TRUE(waitUntil([&] { return window->isVisible(); }));
         ASSERT_TRUE(window->ComPort1.Connected());
         ASSERT_EQ(window->Titling.Source(), titleFile);
-        ASSERT_TRUE(idle());
-        enc->clearReceived();
+        sends->take();
         port = window->pageParametrage;
         titles = window->pageTitrage;
     }
     bool idle() { return testsupport::WindowAtRest(*window); }
     // Waits for the queue to drain and returns what the encoder received since the last call, then forgets it.
-    QByteArrayList sent() { return testsupport::ReceivedSends(*window, *enc); }
+    QByteArrayList sent() { return sends->take(); }
 
     QTemporaryDir dir;
     WindowEnv fenv{QFile::encodeName(dir.path())};
@@ -80,6 +80,7 @@ protected:
     std::unique_ptr<TODLPluginRDS> window;
     PageParametrage* port = nullptr;
     PageTitrage* titles = nullptr;
+    std::unique_ptr<testsupport::WindowSends> sends;
 };
 
 TEST_F(WindowStreamTest, EachTitlingChangeResendsTheTitleAtOnce) {

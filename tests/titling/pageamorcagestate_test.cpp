@@ -8,6 +8,7 @@
 #include "serial/sendqueue.h"
 #include "serial/tcomport.h"
 #include "simulator/encodersimulator.h"
+#include "support/received_texts.h"
 #include "support/wait.h"
 #include "titling/pageamorcagestate.h"
 
@@ -29,12 +30,6 @@ protected:
         // The port's own open handler queues something, as the window's does.
         port.OnAfterOpen = [this] { queue.AjouterEnvoi("OPEN?", AnswerTarget::None); };
     }
-    QByteArrayList received() const {
-        QByteArrayList lines;
-        for (const auto& line : sim.receivedLines())
-            lines.append(line.text);
-        return lines;
-    }
 
     EncoderSimulator sim;
     TComPort port;
@@ -53,7 +48,7 @@ TEST_F(PageAmorcageStateTest, AClosedPortIsOpenedTheLinesSentTrimmedInOrderAndTh
     batch.Commandes_EnvoyerClick();
     EXPECT_FALSE(port.Connected());
     EXPECT_TRUE(queue.isEmpty());
-    EXPECT_EQ(received(), (QByteArrayList{"OPEN?", "RT=Bonjour", "PS=ONDA", "DI=3"}));
+    EXPECT_TRUE(testsupport::Received(sim, QByteArrayList{"OPEN?", "RT=Bonjour", "PS=ONDA", "DI=3"}));
     EXPECT_EQ(hourglasses, (QList<bool>{true, false}));
     EXPECT_EQ(buttons, (QList<bool>{false, true}));
 }
@@ -64,7 +59,7 @@ TEST_F(PageAmorcageStateTest, AnOpenPortStaysOpenAndTheBatchFollowsWhatWasAlread
     batch.Commandes_Memo = {"UN", "DEUX"};
     batch.Commandes_EnvoyerClick();
     EXPECT_TRUE(port.Connected());
-    EXPECT_EQ(received(), (QByteArrayList{"OPEN?", "AVANT", "UN", "DEUX"}));
+    EXPECT_TRUE(testsupport::Received(sim, QByteArrayList{"OPEN?", "AVANT", "UN", "DEUX"}));
 }
 
 TEST_F(PageAmorcageStateTest, AnEmptyListStillOpensAndRestoresThePort) {
@@ -79,7 +74,7 @@ TEST_F(PageAmorcageStateTest, AnEmptyListStillOpensAndRestoresThePort) {
     EXPECT_EQ(openings, 1);
     EXPECT_EQ(closings, 1);
     EXPECT_FALSE(port.Connected());
-    EXPECT_EQ(received(), QByteArrayList{"OPEN?"});
+    EXPECT_TRUE(testsupport::Received(sim, QByteArrayList{"OPEN?"}));
 }
 
 TEST_F(PageAmorcageStateTest, APortThatCannotOpenRaisesAfterTheButtonAndThePortAreBack) {
@@ -104,7 +99,7 @@ TEST_F(PageAmorcageStateTest, AClickDuringTheWaitStartsNoSecondBatch) {
     batch.Commandes_Memo = {"UN"};
     QTimer::singleShot(50, [&] { batch.Commandes_EnvoyerClick(); });
     batch.Commandes_EnvoyerClick();
-    EXPECT_EQ(received(), (QByteArrayList{"OPEN?", "UN"}));
+    EXPECT_TRUE(testsupport::Received(sim, QByteArrayList{"OPEN?", "UN"}));
     EXPECT_TRUE(batch.SendEnabled());
 }
 
@@ -123,7 +118,7 @@ TEST_F(PageAmorcageStateTest, AQuitDuringTheWaitEndsItAndLeavesThePortAsItWas) {
     EXPECT_FALSE(port.Connected());
     EXPECT_TRUE(batch.SendEnabled());
     EXPECT_EQ(hourglasses, (QList<bool>{true, false}));
-    EXPECT_TRUE(received().isEmpty());
+    EXPECT_TRUE(sim.receivedLines().isEmpty());
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "serial/tcomport.h"
 #include "simulator/encodersimulator.h"
 #include "support/files.h"
+#include "support/received_texts.h"
 #include "support/wait.h"
 #include "titling/pagetitragestate.h"
 
@@ -66,12 +67,7 @@ protected:
     }
 
     // Texts of the lines the encoder received.
-    QByteArrayList received() const {
-        QByteArrayList lines;
-        for (const EncoderSimulator::ReceivedLine& line : sim.receivedLines())
-            lines.append(line.text);
-        return lines;
-    }
+    QByteArrayList received() const { return ReceivedTexts(sim); }
 
     // Waits, running the window's events (the queue sends from its timer), until the encoder received count
     // lines and the queue is empty again.
@@ -79,9 +75,13 @@ protected:
         return waitUntil([&] { return sim.receivedLines().size() >= count && queue.isEmpty(); });
     }
 
-    // Forgets what was queued and received so far, once the queue has drained.
+    // Forgets what was queued and received so far, once the queue has drained and the encoder has read what
+    // went out: an exchange may give up waiting for its answer before the simulator's thread reads the line.
     void forgetSoFar() {
         ASSERT_TRUE(waitUntil([&] { return queue.isEmpty(); }));
+        if (port.Connected()) {
+            ASSERT_TRUE(sim.waitForLines(int(queued.size()), 10000));
+        }
         queued.clear();
         sim.clearReceived();
     }
