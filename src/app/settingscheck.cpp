@@ -8,6 +8,7 @@
 #include "serial/builtinencoder.h"
 #include "serial/comsettinglist.h"
 #include "serial/encoderprofile.h"
+#include "serial/stored_line_settings.h"
 #include "titling/titlesourceaddress.h"
 
 #include <QFile>
@@ -125,12 +126,7 @@ void Checker::Value(const SettingKey& row, const QByteArray& value, int number) 
 
 // Each line setting must be one the port's list offers.
 void Checker::PortLists() {
-    const std::pair<settings::TextSetting, TComProperty> lists[] = {{settings::BaudRate, cpBaudRate},
-                                                                    {settings::DataBits, cpDataBits},
-                                                                    {settings::Parity, cpParity},
-                                                                    {settings::StopBits, cpStopBits},
-                                                                    {settings::FlowControl, cpFlowControl}};
-    for (const auto& [key, property] : lists) {
+    for (const auto& [key, property] : StoredLineSettings) {
         const QByteArray value = settings::read(file_, key);
         ComSettingList list;
         list.SetComProperty(property);

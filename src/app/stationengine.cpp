@@ -6,6 +6,7 @@
 #include "serial/builtinencoder.h"
 #include "serial/encoderprofile.h"
 #include "serial/journal_line.h"
+#include "serial/stored_line_settings.h"
 
 #include <QDateTime>
 
@@ -13,9 +14,9 @@
 
 StoredPortSettings StoredPortSettings::Read(const IniFile& file) {
     StoredPortSettings stored;
-    for (const settings::TextSetting& key : {settings::PortName, settings::BaudRate, settings::DataBits,
-                                             settings::Parity, settings::StopBits, settings::FlowControl})
-        stored.values.append(settings::read(file, key));
+    stored.values.append(settings::read(file, settings::PortName));
+    for (const auto& line : StoredLineSettings)
+        stored.values.append(settings::read(file, line.first));
     stored.values.append(settings::read(file, settings::PortOpen) ? "1" : "0");
     return stored;
 }
@@ -121,12 +122,7 @@ void StationEngine::RestoreSendSettings() {
 // The stored line settings onto the closed port. The port page's restore runs once only: it trims its speed
 // list, and its fallback to the first listed device must never reach an open port.
 void StationEngine::ApplyStoredLineSettings() {
-    const std::pair<settings::TextSetting, TComProperty> lines[] = {{settings::BaudRate, cpBaudRate},
-                                                                    {settings::DataBits, cpDataBits},
-                                                                    {settings::Parity, cpParity},
-                                                                    {settings::StopBits, cpStopBits},
-                                                                    {settings::FlowControl, cpFlowControl}};
-    for (const auto& [key, property] : lines) {
+    for (const auto& [key, property] : StoredLineSettings) {
         TComSelect value;
         value.Store(property, settings::read(Settings, key));
         value.ApplyTo(property, ComPort1, {});
